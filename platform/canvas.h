@@ -1,0 +1,76 @@
+// platform/canvas.h
+// The software frame the game draws into: deterministic, so a frame can be checked pixel by
+// pixel. Pixel (i, j) covers [i, i+1) x [j, j+1). A filled shape sets the pixels whose centres
+// it contains; a centre exactly on a left or top edge is inside, on a right or bottom edge
+// outside, so shapes sharing an edge neither overlap nor leave a gap. Every shape is clipped to
+// the frame before it is rasterised: any coordinate (huge, negative, infinite, NaN) costs
+// nothing and never writes outside the buffer.
+#pragma once
+
+#include <platform/font.h>
+#include <platform/image.h>
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+enum class TBlendMode
+{
+    masked = 1,  // only source alpha >= 128 is drawn, opaque
+    alpha = 3,   // src * a + dst * (1 - a)
+};
+
+class TCanvas
+{
+public:
+    // Starts with colour white, clear colour black, mode masked, scale 1, line width 1, the
+    // built-in font, and a black frame.
+    explicit TCanvas(int width = 800, int height = 600);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // 0x00RRGGBB, width() per row, rows top down.
+    const std::uint32_t* pixels() const { return frame_.data(); }
+    std::uint32_t pixel(int x, int y) const { return frame_[std::size_t(y) * width_ + x]; }
+
+    void setClearColor(int r, int g, int b);
+    void clearFrame();
+    // Fills shapes; multiplies image and glyph colours by colour / 255.
+    void setDrawColor(int r, int g, int b);
+    void setBlendMode(TBlendMode mode);
+    TBlendMode blendMode() const { return mode_; }
+    // Scales images about their handle, and shapes and text about the given point.
+    void setDrawScale(float sx, float sy);
+    float scaleX() const { return scaleX_; }
+    float scaleY() const { return scaleY_; }
+    void setLineWidth(float w);
+    // Null selects the built-in 8 x 16 font. The font must outlive its use.
+    void setTextFont(const TFont* font);
+
+    // Width 1: a one-pixel line, both end pixels set. Wider: the filled quadrilateral whose
+    // ends are segments of length w centred on the end points, vertical when the line is no
+    // steeper than 45 degrees, else horizontal.
+    void drawLine(float x1, float y1, float x2, float y2);
+    // Filled ellipse inscribed in the box, as a polygon of at least 16 vertices.
+    void drawOval(float x, float y, float w, float h);
+    // Filled box (x, y) - (x + w, y + h).
+    void drawRect(float x, float y, float w, float h);
+    // Handle on (x, y), scaled about the handle, bilinear, colour-multiplied; null draws nothing.
+    void drawImage(const TImage* image, float x, float y);
+    // (x, y) is the line's top-left, the baseline one ascent lower; whole-pixel advances.
+    void drawText(std::string_view text, float x, float y);
+
+    // imagesOverlap at the current scale.
+    bool imagesOverlap(const TImage& a, int ax, int ay, const TImage& b, int bx, int by) const;
+
+private:
+    int width_;
+    int height_;
+    std::vector<std::uint32_t> frame_;
+    std::uint32_t clearColour_ = 0;
+    int red_ = 255, green_ = 255, blue_ = 255;
+    TBlendMode mode_ = TBlendMode::masked;
+    float scaleX_ = 1.0f, scaleY_ = 1.0f;
+    float lineWidth_ = 1.0f;
+    const TFont* font_ = nullptr;
+};

@@ -1,0 +1,52 @@
+// platform/font.h
+// Fonts as the canvas draws them: every printable ASCII glyph rendered once, at load, to an
+// 8-bit coverage bitmap. No FreeType type leaves font.cpp.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct TGlyph
+{
+    int left = 0;      // from the pen position to the bitmap's first column
+    int top = 0;       // from the baseline up to the bitmap's first row
+    int width = 0;
+    int height = 0;
+    int advance = 0;   // whole pixels
+    std::vector<std::uint8_t> coverage;  // width * height, rows top down
+};
+
+class TFont
+{
+public:
+    static constexpr int firstChar = 32;
+    static constexpr int lastChar = 126;
+
+    // A TrueType face at sizePx pixels per em, antialiased. Null with a reason in error
+    // when the file is missing, is not a font, or is damaged (a face that opens but whose
+    // glyphs for letters and digits render empty counts as damaged).
+    static std::shared_ptr<TFont> load(const std::string& path, int sizePx, std::string& error);
+    static std::shared_ptr<TFont> loadFromMemory(const std::uint8_t* data, std::size_t size,
+                                                 int sizePx, std::string& error);
+
+    // The built-in 8 x 16 font that setTextFont(null) selects.
+    static const TFont& builtin();
+
+    int ascent() const { return ascent_; }   // baseline distance below a line's top, pixels
+    int lineHeight() const { return lineHeight_; }
+    // Characters outside firstChar .. lastChar draw as '?'.
+    const TGlyph& glyph(char c) const;
+
+    // Width in pixels of a line of text: the sum of the advances.
+    int textWidth(const std::string& text) const;
+
+private:
+    friend struct TFontBuilder;
+    int ascent_ = 0;
+    int lineHeight_ = 0;
+    std::array<TGlyph, lastChar - firstChar + 1> glyphs_{};
+};

@@ -1,0 +1,32 @@
+// platform/image.h
+// A decoded picture and the pixel-exact overlap test the game decides drops with.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// 8-bit straight (not premultiplied) colour, one 0xAARRGGBB word per pixel, rows top down.
+struct TImage
+{
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+    // The point of the image that lands on the drawing position (and that scaling is about).
+    float handleX = 0.0f;
+    float handleY = 0.0f;
+
+    std::uint8_t alphaAt(int x, int y) const { return pixels[std::size_t(y) * width + x] >> 24; }
+};
+
+using TImagePtr = std::shared_ptr<TImage>;
+
+// Handle = (width * 0.5, height * 0.5).
+void centreImageHandle(TImage& image);
+
+// 1 when some covered pixel is solid (alpha >= 128) in both images. Each image is laid with
+// its handle on its integer position and scaled by (scaleX, scaleY); its rectangle covers
+// columns truncate(X0) .. truncate(X1) - 1 (likewise rows), and covered pixel c shows texel
+// floor(W * (c - truncate(X0) + 0.5) / C). Works on the images' own pixels, not on a frame.
+bool imagesOverlap(const TImage& a, int ax, int ay, const TImage& b, int bx, int by,
+                   float scaleX = 1.0f, float scaleY = 1.0f);

@@ -1,0 +1,46 @@
+// platform/sdl/desktop_services.h
+// The game's services on a Linux desktop: an SDL2 window, audio device, events and timer.
+// No SDL type appears here, so game/ can create one without knowing SDL exists.
+#pragma once
+
+#include <platform/services.h>
+
+#include <memory>
+
+class TDesktopServices : public TServices
+{
+public:
+    // Makes the program's own folder (through the resolved executable path) the working
+    // directory and opens sound output; without a sound device every sound operation does
+    // nothing and the game plays silently. SIGINT and SIGTERM count as an Escape press.
+    TDesktopServices();
+    // Closes display and sound; a display mode the game changed is put back.
+    ~TDesktopServices() override;
+
+    void openDisplay(int width, int height, int depth, int rate) override;
+    void hideCursor() override;
+    TCanvas& canvas() override;
+    void presentFrame(bool synchronised) override;
+
+    TSoundPtr loadSound(const std::string& path, std::string& error) override;
+    TChannel allocateChannel() override;
+    void setChannelVolume(TChannel channel, float volume) override;
+    void setChannelPan(TChannel channel, float pan) override;
+    void playSound(const TSoundPtr& sound, TChannel channel) override;
+
+    bool isKeyDown(int key) override;
+    int keyHitCount(int key) override;
+
+    void createFrameTimer(int rate) override;
+    int waitFrameTimer() override;
+    void sleepMs(int ms) override;
+
+private:
+    struct TImpl;
+    std::unique_ptr<TImpl> impl_;
+};
+
+// For a fault nothing can handle (SIGSEGV, SIGBUS, SIGFPE, SIGILL): prints
+// "Unhandled Memory Exception Error" on standard error, puts the desktop's display mode
+// back and exits with status 255.
+void installFaultHandlers();

@@ -1,0 +1,16 @@
+// platform/wav_file.h
+// PCM WAV reading: 8-bit unsigned or 16-bit signed, mono or stereo, any rate, converted to
+// 16-bit stereo at the mixer's rate.
+#pragma once
+
+#include <platform/sound.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// Null with a short reason in error ("not a WAV file", "truncated file", "unsupported
+// format: 24-bit") when the file is missing, empty, damaged or cut short. Sizes claimed by
+// headers are checked against the real length before anything is allocated.
+TSoundPtr loadSound(const std::string& path, int mixRate, std::string& error);
+TSoundPtr decodeWav(const std::uint8_t* data, std::size_t size, int mixRate, std::string& error);
