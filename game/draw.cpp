@@ -1,0 +1,91 @@
+#include <game/game.h>
+
+#include <game/truncate.h>
+
+#include <cmath>
+#include <string>
+
+namespace
+{
+
+constexpr const char* creditLine = "(c) 2026 The Quorveldan Team";
+
+}  // namespace
+
+void TGame::Draw()
+{
+    TCanvas& canvas = services_.canvas();
+    const TImage* ballImage = assets_.ballImage.get();
+
+    canvas.setClearColor(255, 255, 255);
+    canvas.clearFrame();
+    canvas.setDrawColor(255, 255, 255);
+
+    // The star markers inherit the state the last frame left (alpha blending); the very first
+    // frame still has the display's initial masked mode.
+    if (holes)
+        holes->DrawHoles(canvas, assets_.starImage.get(), assets_.holeImage.get(),
+                         Truncate(scrollY));
+
+    // Screen heights of the bar ends, rounded down to whole world pixels before scrolling.
+    const float yl = std::floor(leftY) + scrollY;
+    const float yr = std::floor(rightY) + scrollY;
+
+    canvas.setDrawColor(128, 128, 128);
+    canvas.setLineWidth(4.0f);
+    canvas.drawLine(100.0f, yl, 700.0f, yr);
+    canvas.setDrawColor(216, 216, 216);
+    canvas.setLineWidth(1.0f);
+    canvas.drawLine(100.0f, yl - 1.0f, 700.0f, yr - 1.0f);
+
+    // Rails from the top of the screen down to the bar ends.
+    canvas.setLineWidth(2.0f);
+    canvas.setDrawColor(168, 168, 168);
+    canvas.drawLine(100.0f, 0.0f, 100.0f, yl);
+    canvas.drawLine(700.0f, 0.0f, 700.0f, yr);
+
+    canvas.setDrawColor(96, 96, 96);
+    canvas.drawOval(95.0f, yl - 5.0f, 10.0f, 10.0f);
+    canvas.drawOval(695.0f, yr - 5.0f, 10.0f, 10.0f);
+
+    canvas.setDrawScale(0.75f, 0.75f);
+    canvas.setDrawColor(255, 255, 255);
+    canvas.setBlendMode(TBlendMode::alpha);
+    if (sinkTimer > 0)
+    {
+        // Shrinks from 0.7 toward 0.05 and drops 0.75 px a frame while it sinks.
+        const float scale = float(sinkTimer) / 15.0f * 0.75f;
+        canvas.setDrawScale(scale, scale);
+        ballY += 0.75f;
+    }
+    canvas.setDrawColor(192, 192, 192);
+    if (state == statePlaying)
+        canvas.drawImage(ballImage, ballX, scrollY + ballY);
+
+    canvas.setDrawScale(1.0f, 1.0f);
+    canvas.setDrawColor(0, 0, 0);
+    canvas.setTextFont(assets_.fonts[0].get());
+    canvas.drawText("Balls: " + std::to_string(balls), 100.0f, 550.0f);
+    canvas.drawText("Score: " + std::to_string(score), 250.0f, 550.0f);
+    canvas.setTextFont(assets_.fonts[1].get());
+    canvas.drawText("Controls: A/Z and Up/Down", 460.0f, 560.0f);
+
+    if (state == stateTitle || state == stateGameOver)
+    {
+        // A white panel with a one-pixel black frame.
+        canvas.setDrawColor(0, 0, 0);
+        canvas.drawRect(199.0f, 199.0f, 402.0f, 152.0f);
+        canvas.setDrawColor(255, 255, 255);
+        canvas.drawRect(200.0f, 200.0f, 400.0f, 150.0f);
+        canvas.setDrawColor(0, 0, 0);
+        canvas.setTextFont(assets_.fonts[2].get());
+        canvas.drawText(creditLine, 296.0f, 220.0f);
+        canvas.setTextFont(assets_.fonts[3].get());
+        canvas.drawText("QUORVELDAN", 253.0f, 233.0f);
+        canvas.setTextFont(assets_.fonts[1].get());
+        canvas.drawText("Press Space to Play", 320.0f, 300.0f);
+    }
+
+    canvas.setDrawScale(1.0f, 1.0f);
+    services_.presentFrame(true);
+}

@@ -1,0 +1,44 @@
+#include <game/game.h>
+
+#include <game/level_table.h>
+
+void TGame::NewGame()
+{
+    leftY = 460.0f;
+    rightY = 540.0f;
+    balls = 3;
+    score = 0;
+    state = statePlaying;
+    ResetBall();
+    holes = std::make_unique<THoleList>();
+    holeCount = ReadLevelTable(*holes);
+    // bonusStars and bellTimer are left alone on purpose: a bonus still ringing when a new
+    // game starts goes on counting into the new score.
+}
+
+void TGame::ResetBall()
+{
+    ballX = 650.0f;
+    ballSpeed = 0.0f;
+}
+
+void TGame::Update()
+{
+    CountBonus();
+    UpdateBar();
+    UpdateBall();
+}
+
+void TGame::CountBonus()
+{
+    if (bonusStars <= 0)
+        return;
+    --bellTimer;
+    if (bellTimer != 0)
+        return;
+    services_.playSound(assets_.bellSound, assets_.bellChannel);
+    score += 100;
+    --bonusStars;
+    if (bonusStars > 0)
+        bellTimer = 10;  // one ring every 10 ticks
+}

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct TGlyph
@@ -25,6 +26,12 @@ class TFont
 public:
     static constexpr int firstChar = 32;
     static constexpr int lastChar = 126;
+    using TGlyphs = std::array<TGlyph, lastChar - firstChar + 1>;
+
+    TFont(int ascent, int lineHeight, TGlyphs glyphs)
+        : ascent_(ascent), lineHeight_(lineHeight), glyphs_(std::move(glyphs))
+    {
+    }
 
     // A TrueType face at sizePx pixels per em, antialiased. Null with a reason in error
     // when the file is missing, is not a font, or is damaged (a face that opens but whose
@@ -39,14 +46,23 @@ public:
     int ascent() const { return ascent_; }   // baseline distance below a line's top, pixels
     int lineHeight() const { return lineHeight_; }
     // Characters outside firstChar .. lastChar draw as '?'.
-    const TGlyph& glyph(char c) const;
+    const TGlyph& glyph(char c) const
+    {
+        const int code = static_cast<unsigned char>(c);
+        return glyphs_[(code >= firstChar && code <= lastChar ? code : '?') - firstChar];
+    }
 
     // Width in pixels of a line of text: the sum of the advances.
-    int textWidth(const std::string& text) const;
+    int textWidth(const std::string& text) const
+    {
+        int width = 0;
+        for (char c : text)
+            width += glyph(c).advance;
+        return width;
+    }
 
 private:
-    friend struct TFontBuilder;
     int ascent_ = 0;
     int lineHeight_ = 0;
-    std::array<TGlyph, lastChar - firstChar + 1> glyphs_{};
+    TGlyphs glyphs_;
 };

@@ -1,6 +1,7 @@
 // platform/keyboard.h
 // Key state by Windows virtual-key code (Escape 27, Space 32, arrows 37-40, '0'-'9' 48-57,
-// 'A'-'Z' 65-90). The code names a key by its label, whatever the layout.
+// 'A'-'Z' 65-90). The code names a key by its label, whatever the layout. A code outside
+// 0 .. keyCount - 1 is ignored: never down, never pressed.
 #pragma once
 
 #include <array>

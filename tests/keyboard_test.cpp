@@ -1,1 +1,94 @@
+#include <platform/keyboard.h>
+
 #include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+constexpr int keyA = 65;
+constexpr int keyZ = 90;
+
+// One letter an event on key A: p press, r auto-repeat, u release, c focus lost.
+void play(TKeyboard& keys, const std::string& events)
+{
+    for (char e : events)
+    {
+        if (e == 'p')
+            keys.press(keyA, false);
+        else if (e == 'r')
+            keys.press(keyA, true);
+        else if (e == 'u')
+            keys.release(keyA);
+        else if (e == 'c')
+            keys.clearAll();
+    }
+}
+}  // namespace
+
+TEST(Keyboard, PressesCountedRepeatsNot)
+{
+    struct Case
+    {
+        const char* events;
+        bool wantDown;
+        int wantHits;
+    };
+    const Case cases[] = {
+        {"", false, 0},
+        {"p", true, 1},
+        {"pu", false, 1},
+        {"pupu", false, 2},
+        {"prrr", true, 1},
+        {"prrrurr", true, 1},  // a repeat after a lost release still means held
+        {"pp", true, 2},       // a second press without a release between is a press
+        {"ppc", false, 0},
+        {"pcp", true, 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.events);
+        TKeyboard keys;
+        play(keys, c.events);
+        EXPECT_EQ(keys.isKeyDown(keyA), c.wantDown);
+        EXPECT_EQ(keys.keyHitCount(keyA), c.wantHits);
+        EXPECT_EQ(keys.keyHitCount(keyA), 0);  // the read reset it
+        EXPECT_EQ(keys.isKeyDown(keyA), c.wantDown);  // but left the key as it is
+        EXPECT_FALSE(keys.isKeyDown(keyZ));
+        EXPECT_EQ(keys.keyHitCount(keyZ), 0);
+    }
+}
+
+TEST(Keyboard, KeysAreIndependent)
+{
+    TKeyboard keys;
+    keys.press(keyA, false);
+    keys.press(keyZ, false);
+    keys.release(keyZ);
+    keys.press(keyZ, false);
+    EXPECT_EQ(keys.keyHitCount(keyZ), 2);
+    EXPECT_EQ(keys.keyHitCount(keyA), 1);
+    keys.release(keyA);
+    EXPECT_FALSE(keys.isKeyDown(keyA));
+    EXPECT_TRUE(keys.isKeyDown(keyZ));
+}
+
+TEST(Keyboard, CodesOutsideTheTableAreIgnored)
+{
+    TKeyboard keys;
+    for (int code : {-1, -1000, TKeyboard::keyCount, 1 << 20})
+    {
+        SCOPED_TRACE(code);
+        keys.press(code, false);
+        keys.release(code);
+        EXPECT_FALSE(keys.isKeyDown(code));
+        EXPECT_EQ(keys.keyHitCount(code), 0);
+    }
+    for (int code : {0, TKeyboard::keyCount - 1})
+    {
+        SCOPED_TRACE(code);
+        keys.press(code, false);
+        EXPECT_TRUE(keys.isKeyDown(code));
+        EXPECT_EQ(keys.keyHitCount(code), 1);
+    }
+}

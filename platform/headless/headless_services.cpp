@@ -1,0 +1,67 @@
+#include <platform/headless/headless_services.h>
+
+#include <platform/wav_file.h>
+
+#include <filesystem>
+
+namespace
+{
+
+constexpr int escapeKey = 27;
+
+}  // namespace
+
+std::vector<THeadlessServices::TPlayedSound> THeadlessServices::takePlayedSounds()
+{
+    std::vector<TPlayedSound> played;
+    played.swap(played_);
+    return played;
+}
+
+void THeadlessServices::presentFrame(bool)
+{
+    if (onPresent)
+        onPresent(canvas_, pass_);
+}
+
+TSoundPtr THeadlessServices::loadSound(const std::string& path, std::string& error)
+{
+    TSoundPtr sound = ::loadSound(path, mixer_.rate(), error);
+    if (sound)
+        soundNames_[sound.get()] = std::filesystem::path(path).stem().string();
+    return sound;
+}
+
+void THeadlessServices::setChannelVolume(TChannel channel, float volume)
+{
+    mixer_.setChannelVolume(channel, volume);
+}
+
+void THeadlessServices::setChannelPan(TChannel channel, float pan)
+{
+    mixer_.setChannelPan(channel, pan);
+}
+
+void THeadlessServices::playSound(const TSoundPtr& sound, TChannel channel)
+{
+    if (!sound)
+        return;
+    const bool onChannel = channel != noChannel;
+    played_.push_back({soundNames_[sound.get()], channel, onChannel ? mixer_.channelVolume(channel) : 1.0f,
+                       onChannel ? mixer_.channelPan(channel) : 0.0f});
+}
+
+int THeadlessServices::waitFrameTimer()
+{
+    // Once the caller has no more passes, every later wait presses Escape again, so the
+    // game's loop ends however it asks.
+    if (!ended_ && beginPass && beginPass(keyboard_))
+    {
+        ++pass_;
+        return 1;
+    }
+    ended_ = true;
+    keyboard_.press(escapeKey, false);
+    keyboard_.release(escapeKey);
+    return 1;
+}

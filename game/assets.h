@@ -1,0 +1,31 @@
+// game/assets.h
+// The program-wide fonts, images, sounds and channels, loaded once at start-up.
+#pragma once
+
+#include <platform/font.h>
+#include <platform/image.h>
+#include <platform/services.h>
+#include <platform/sound.h>
+
+#include <array>
+#include <memory>
+
+struct TAssets
+{
+    std::array<std::shared_ptr<TFont>, 4> fonts;  // 32, 18, 12 and 54 pixels
+    TImagePtr ballImage;
+    TImagePtr holeImage;
+    TImagePtr starImage;
+    TImagePtr ballMask;
+    TImagePtr holeMask;
+    TSoundPtr bellSound;
+    TSoundPtr enterSound;
+    TSoundPtr edgeSound;
+    TChannel bellChannel = noChannel;
+    TChannel edgeChannel = noChannel;
+};
+
+// Fonts, images (each centred on its handle), sounds and channels, in that order, from
+// data/ in the working directory. Throws TStartupError "cannot load data/ball.png: not a PNG
+// file" for the first file that is missing or damaged: the game does not start without all.
+TAssets LoadAssets(TServices& services);

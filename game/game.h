@@ -1,0 +1,69 @@
+// game/game.h
+// The game record: bar, ball, score, state and the holes of the current game, and the
+// operations that run one tick of it and draw it.
+#pragma once
+
+#include <game/assets.h>
+#include <game/hole_field.h>
+
+#include <platform/services.h>
+
+#include <cstdint>
+#include <memory>
+
+constexpr int stateTitle = 0;      // title panel shown; bar input ignored; ball not drawn
+constexpr int statePlaying = 1;    // bar under player control; the ball can drop into holes
+constexpr int stateReturning = 2;  // after a drop: the bar sinks back, then play resumes
+constexpr int stateGameOver = 3;   // last ball lost: bar sinks back, game-over panel shown
+
+// Windows virtual-key codes, which name a key by its label.
+constexpr int keyEscape = 27;
+constexpr int keySpace = 32;
+constexpr int keyUp = 38;
+constexpr int keyDown = 40;
+constexpr int keyA = 65;
+constexpr int keyZ = 90;
+
+class TGame
+{
+public:
+    // The services and assets must outlive the game.
+    TGame(TServices& services, const TAssets& assets) : services_(services), assets_(assets) {}
+
+    // World y grows downward; the bar runs from (100, leftY) to (700, rightY).
+    float leftY = 0.0f;
+    float rightY = 0.0f;
+    float ballX = 0.0f;
+    float ballY = 0.0f;
+    float ballSpeed = 0.0f;  // pixels per tick along x, positive to the right
+    std::int32_t score = 0;
+    std::int32_t balls = 0;
+    std::unique_ptr<THoleList> holes;
+    std::int32_t state = stateTitle;
+    std::int32_t holeCount = 0;
+    float scrollY = 0.0f;  // screen y = world y + scrollY
+    std::int32_t sinkTimer = 0;
+    THolePtr sinkHole;
+    std::int32_t bonusStars = 0;
+    std::int32_t bellTimer = 0;
+
+    void NewGame();
+    // Puts the ball back at its start; its height follows the bar the next time it rolls.
+    void ResetBall();
+    // One tick: the star bonus, the bar, the ball, in that order, in every state.
+    void Update();
+    // The knock of the ball on a rail, panned to its side and as loud as it is fast.
+    void PlayEdgeHit();
+    void UpdateBall();
+    // Paints and presents the frame; also sinks the ball one step while it drops.
+    void Draw();
+
+private:
+    void CountBonus();
+    void UpdateBar();
+    void CaptureBall();
+    void SettleDrop();
+
+    TServices& services_;
+    const TAssets& assets_;
+};

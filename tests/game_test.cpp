@@ -1,0 +1,125 @@
+#include "game_fixture.h"
+
+#include <game/level_table.h>
+#include <game/truncate.h>
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+std::vector<std::string> soundNames(THeadlessServices& services)
+{
+    std::vector<std::string> names;
+    for (const auto& sound : services.takePlayedSounds())
+        names.push_back(sound.name);
+    return names;
+}
+
+}  // namespace
+
+TEST(LevelTable, HolesStarsAndBounds)
+{
+    THoleList list;
+    EXPECT_EQ(ReadLevelTable(list), 95);
+    ASSERT_EQ(list.holes().size(), 95u);
+    int starHoles = 0, stars = 0;
+    for (const THolePtr& hole : list.holes())
+    {
+        starHoles += hole->stars > 0;
+        stars += hole->stars;
+        EXPECT_GE(hole->x, 116);
+        EXPECT_LE(hole->x, 684);
+        EXPECT_GE(hole->y, -605);
+        EXPECT_LE(hole->y, 456);
+    }
+    EXPECT_EQ(starHoles, 9);
+    EXPECT_EQ(stars, 61);
+    EXPECT_EQ(list.holes()[29]->stars, 20);  // hole 30, the top of the climb
+    EXPECT_EQ(list.holes()[29]->y, -545);
+}
+
+TEST(Truncate, TowardZeroAndSaturating)
+{
+    struct Case { float value; std::int32_t want; };
+    const Case cases[] = {
+        {2.9f, 2}, {-2.9f, -2}, {-0.5f, 0}, {1e20f, std::numeric_limits<std::int32_t>::max()},
+        {-1e20f, std::numeric_limits<std::int32_t>::min()},
+        {std::numeric_limits<float>::infinity(), std::numeric_limits<std::int32_t>::max()},
+        {std::numeric_limits<float>::quiet_NaN(), 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Truncate(c.value), c.want) << c.value;
+}
+
+TEST(Game, NewGameRestoresStarsAndKeepsTheBonusRunning)
+{
+    TTestGame t;
+    for (const THolePtr& hole : t.game.holes->holes())
+        hole->stars = 0;
+    t.game.bonusStars = 2;
+    t.game.bellTimer = 4;
+    t.game.state = stateGameOver;
+    t.game.NewGame();
+
+    int stars = 0;
+    for (const THolePtr& hole : t.game.holes->holes())
+        stars += hole->stars;
+    EXPECT_EQ(stars, 61);
+    EXPECT_EQ(t.game.holeCount, 95);
+    EXPECT_EQ(t.game.state, statePlaying);
+    EXPECT_EQ(t.game.leftY, 460.0f);
+    EXPECT_EQ(t.game.rightY, 540.0f);
+    EXPECT_EQ(t.game.ballX, 650.0f);
+    EXPECT_EQ(t.game.bonusStars, 2);  // a bonus still ringing counts into the new game
+    EXPECT_EQ(t.game.bellTimer, 4);
+}
+
+TEST(Game, StarBonusRingsEveryTenTicks)
+{
+    TTestGame t;
+    t.game.state = stateTitle;  // no capture, no knocks
+    t.game.bonusStars = 3;
+    t.game.bellTimer = 10;
+    std::vector<int> ringTicks;
+    for (int tick = 1; tick <= 40; ++tick)
+    {
+        t.game.Update();
+        if (!soundNames(t.services).empty())
+            ringTicks.push_back(tick);
+    }
+    EXPECT_EQ(ringTicks, (std::vector<int>{10, 20, 30}));
+    EXPECT_EQ(t.game.score, 300);
+    EXPECT_EQ(t.game.bonusStars, 0);
+}
+
+TEST(Game, EdgeKnockOnlyWhenFastAndPlaying)
+{
+    struct Case { int state; float speed; float x; bool knock; float pan; };
+    const Case cases[] = {
+        {statePlaying, 0.3f, 690.0f, true, 0.4f},
+        {statePlaying, -0.3f, 110.0f, true, -0.4f},
+        {statePlaying, 0.2f, 690.0f, false, 0.0f},  // 0.2 or less is silent
+        {stateReturning, 3.0f, 690.0f, false, 0.0f},
+        {stateTitle, 3.0f, 690.0f, false, 0.0f},
+    };
+    for (const Case& c : cases)
+    {
+        TTestGame t;
+        t.game.state = c.state;
+        t.game.ballSpeed = c.speed;
+        t.game.ballX = c.x;
+        t.game.PlayEdgeHit();
+        const auto played = t.services.takePlayedSounds();
+        ASSERT_EQ(played.size(), c.knock ? 1u : 0u) << c.speed;
+        if (!c.knock)
+            continue;
+        EXPECT_EQ(played[0].name, "hit_edge");
+        EXPECT_EQ(played[0].pan, c.pan);
+        EXPECT_EQ(played[0].volume, c.speed / 10.0f);  // negative on the left rail
+    }
+}

@@ -1,0 +1,53 @@
+# Shared by play.sh and test.sh: installs the Debian packages the game needs and builds it.
+# Sourced, not run. Safe to run again: it installs only what is missing.
+
+# What building and playing need; testing adds quorveldan_test_packages.
+quorveldan_packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev zlib1g-dev libfreetype-dev
+                     fonts-dejavu-core)
+quorveldan_test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick)
+
+quorveldan_as_root() {
+    if [ "$(id -u)" -eq 0 ]; then
+        "$@"
+    elif command -v sudo >/dev/null 2>&1; then
+        sudo "$@"
+    else
+        echo "quorveldan: need root (or sudo) to install: ${*: -1}" >&2
+        return 1
+    fi
+}
+
+# Package lists older than a day, or none at all, are refreshed before installing.
+quorveldan_lists_stale() {
+    local lists=/var/lib/apt/lists
+    ! compgen -G "$lists/*_Packages*" >/dev/null ||
+        [ -z "$(find "$lists" -maxdepth 1 -name '*_Packages*' -mmin -1440 -print -quit)" ]
+}
+
+quorveldan_install() {
+    local missing=() pkg
+    for pkg in "$@"; do
+        dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' ||
+            missing+=("$pkg")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "quorveldan: installing ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    if quorveldan_lists_stale; then
+        quorveldan_as_root apt-get update -q || return 1
+    fi
+    # A list that is fresh by date can still name a version the archive no longer has.
+    quorveldan_as_root apt-get install -y -q --no-install-recommends "${missing[@]}" ||
+        { quorveldan_as_root apt-get update -q &&
+          quorveldan_as_root apt-get install -y -q --no-install-recommends "${missing[@]}"; }
+}
+
+# quorveldan_build BUILD_DIR [CMAKE_ARGS...]
+quorveldan_build() {
+    local dir=$1
+    shift
+    cmake -S "$quorveldan_root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" &&
+        cmake --build "$dir" -j "$(nproc)"
+}
+
+quorveldan_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
