@@ -1,0 +1,259 @@
+// platform/sdl/desktop_services.cpp
+#include "desktop_services.h"
+
+#include "audio_device.h"
+#include "display.h"
+#include "key_codes.h"
+
+#include <platform/frame_timer.h>
+#include <platform/keyboard.h>
+#include <platform/wav_file.h>
+
+#include <SDL.h>
+
+#include <atomic>
+#include <csignal>
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <unistd.h>
+
+namespace
+{
+
+constexpr int escapeKey = 27;
+constexpr int faultStatus = 255;
+constexpr std::size_t faultStackBytes = 256 * 1024;  // room for SDL_Quit after a stack overflow
+
+// Set by SIGINT and SIGTERM, read by the event pump: all a handler may safely do.
+std::atomic<bool> stopRequested{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+void onStopSignal(int)
+{
+    stopRequested.store(true);
+}
+
+void onFault(int)
+{
+    constexpr char message[] = "Unhandled Memory Exception Error\n";
+    if (write(STDERR_FILENO, message, sizeof message - 1) < 0)
+    {
+        // Nowhere left to report it; exit all the same.
+    }
+    // Not async-signal-safe, but the process is lost anyway, and leaving the desktop in the
+    // game's exclusive mode is the worse outcome.
+    SDL_Quit();
+    _exit(faultStatus);
+}
+
+void installHandler(int signal, void (*handler)(int), int flags)
+{
+    struct sigaction action = {};
+    action.sa_handler = handler;
+    action.sa_flags = flags;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal, &action, nullptr);
+}
+
+void enterProgramFolder()
+{
+    // SDL resolves /proc/self/exe, so a symlink to the program finds the real folder and its
+    // data/.
+    char* base = SDL_GetBasePath();
+    if (base == nullptr)
+        throw TStartupError(std::string("cannot find the program's folder (SDL: ") + SDL_GetError()
+                            + ")");
+    const std::string folder = base;
+    SDL_free(base);
+    std::error_code failure;
+    std::filesystem::current_path(folder, failure);
+    if (failure)
+        throw TStartupError(folder + ": " + failure.message());
+}
+
+// SDL from its event subsystem up. Its SDL_Quit, when the services go, closes whatever is
+// still open and puts back a display mode the game changed.
+class TSdlLibrary
+{
+public:
+    TSdlLibrary()
+    {
+        // Our own handlers turn SIGINT and SIGTERM into Escape; SDL's would post SDL_QUIT,
+        // which comes to the same, but only once SDL is up.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        if (SDL_Init(SDL_INIT_EVENTS) != 0)
+            throw TStartupError(std::string("cannot start SDL: ") + SDL_GetError());
+    }
+    ~TSdlLibrary() { SDL_Quit(); }
+    TSdlLibrary(const TSdlLibrary&) = delete;
+    TSdlLibrary& operator=(const TSdlLibrary&) = delete;
+};
+
+}  // namespace
+
+// Declared in the order they must start; they close in reverse, SDL itself last.
+struct TDesktopServices::TImpl
+{
+    TSdlLibrary sdl;
+    TAudioDevice audio;
+    TKeyboard keyboard;
+    TCanvas canvas;
+    std::unique_ptr<TDisplay> display;
+    std::unique_ptr<TFrameTimer> timer;
+
+    void pumpEvents();
+    void pressEscape();
+};
+
+// A tap, not a hold: the game only counts Escape presses.
+void TDesktopServices::TImpl::pressEscape()
+{
+    keyboard.press(escapeKey, false);
+    keyboard.release(escapeKey);
+}
+
+void TDesktopServices::TImpl::pumpEvents()
+{
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+    {
+        switch (event.type)
+        {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+        {
+            const int key = virtualKeyFromSdl(event.key.keysym.sym);
+            if (key < 0)
+                break;
+            if (event.type == SDL_KEYDOWN)
+                keyboard.press(key, event.key.repeat != 0);
+            else
+                keyboard.release(key);
+            break;
+        }
+        case SDL_WINDOWEVENT:
+            // The keys let go in another application would otherwise stay held here.
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                keyboard.clearAll();
+            break;
+        case SDL_AUDIODEVICEREMOVED:
+            if (event.adevice.iscapture == 0)
+                audio.deviceRemoved(event.adevice.which);
+            break;
+        case SDL_QUIT:  // the window manager's close, Alt+F4
+            pressEscape();
+            break;
+        default:
+            break;
+        }
+    }
+    if (stopRequested.exchange(false))
+        pressEscape();
+    if (timer)
+        timer->deliver();
+}
+
+TDesktopServices::TDesktopServices()
+{
+    installHandler(SIGINT, onStopSignal, SA_RESTART);
+    installHandler(SIGTERM, onStopSignal, SA_RESTART);
+    enterProgramFolder();
+    impl_ = std::make_unique<TImpl>();
+}
+
+TDesktopServices::~TDesktopServices() = default;
+
+void TDesktopServices::openDisplay(int width, int height, int depth, int rate)
+{
+    impl_->display.reset();  // it shows the canvas about to be replaced
+    impl_->canvas = TCanvas(width, height);
+    impl_->display = std::make_unique<TDisplay>(impl_->canvas, depth, rate);
+}
+
+void TDesktopServices::hideCursor()
+{
+    if (impl_->display)
+        SDL_ShowCursor(SDL_DISABLE);
+}
+
+TCanvas& TDesktopServices::canvas()
+{
+    return impl_->canvas;
+}
+
+void TDesktopServices::presentFrame(bool synchronised)
+{
+    if (impl_->display)
+        impl_->display->present(synchronised);
+}
+
+TSoundPtr TDesktopServices::loadSound(const std::string& path, std::string& error)
+{
+    return ::loadSound(path, impl_->audio.mixer().rate(), error);
+}
+
+TChannel TDesktopServices::allocateChannel()
+{
+    return impl_->audio.mixer().allocateChannel();
+}
+
+void TDesktopServices::setChannelVolume(TChannel channel, float volume)
+{
+    impl_->audio.mixer().setChannelVolume(channel, volume);
+}
+
+void TDesktopServices::setChannelPan(TChannel channel, float pan)
+{
+    impl_->audio.mixer().setChannelPan(channel, pan);
+}
+
+void TDesktopServices::playSound(const TSoundPtr& sound, TChannel channel)
+{
+    // Without a device nothing mixes, so a one-shot channel would never end and free itself.
+    if (impl_->audio.isOpen())
+        impl_->audio.mixer().playSound(sound, channel);
+}
+
+bool TDesktopServices::isKeyDown(int key)
+{
+    impl_->pumpEvents();
+    return impl_->keyboard.isKeyDown(key);
+}
+
+int TDesktopServices::keyHitCount(int key)
+{
+    impl_->pumpEvents();
+    return impl_->keyboard.keyHitCount(key);
+}
+
+void TDesktopServices::createFrameTimer(int rate)
+{
+    impl_->timer = std::make_unique<TFrameTimer>(rate);
+}
+
+int TDesktopServices::waitFrameTimer()
+{
+    impl_->pumpEvents();
+    return impl_->timer ? impl_->timer->wait() : 0;
+}
+
+void TDesktopServices::sleepMs(int ms)
+{
+    if (ms > 0)
+        SDL_Delay(Uint32(ms));
+}
+
+void installFaultHandlers()
+{
+    // A stack overflow faults with no stack left to run the handler on.
+    static char faultStack[faultStackBytes];
+    stack_t stack = {};
+    stack.ss_sp = faultStack;
+    stack.ss_size = sizeof faultStack;
+    sigaltstack(&stack, nullptr);
+    // SA_RESETHAND: a second fault inside the handler ends the process instead of looping.
+    for (const int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL})
+        installHandler(signal, onFault, SA_ONSTACK | SA_RESETHAND);
+}

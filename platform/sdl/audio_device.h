@@ -1,0 +1,29 @@
+// platform/sdl/audio_device.h
+// The sound output: SDL's default audio device fed by our mixer from SDL's audio thread.
+#pragma once
+
+#include <platform/mixer.h>
+
+#include <cstdint>
+#include <memory>
+
+class TAudioDevice
+{
+public:
+    // Opens the default output device, or leaves sound off when there is none: the mixer
+    // exists either way, so channels and loaded sounds stay valid in a silent game.
+    TAudioDevice();
+    ~TAudioDevice();
+    TAudioDevice(const TAudioDevice&) = delete;
+    TAudioDevice& operator=(const TAudioDevice&) = delete;
+
+    // At the device's rate once a device is open.
+    TMixer& mixer() { return *mixer_; }
+    bool isOpen() const { return device_ != 0; }
+    // SDL reported device deviceId gone: sound goes off for the rest of the run.
+    void deviceRemoved(std::uint32_t deviceId);
+
+private:
+    std::uint32_t device_ = 0;  // SDL_AudioDeviceID; 0 while sound is off
+    std::unique_ptr<TMixer> mixer_;
+};
