@@ -123,3 +123,35 @@ TEST(Game, EdgeKnockOnlyWhenFastAndPlaying)
         EXPECT_EQ(played[0].volume, c.speed / 10.0f);  // negative on the left rail
     }
 }
+
+TEST(Game, SettlingADrop)
+{
+    struct Case { int stars; int balls; int bonusBefore; int wantState; int wantBalls; int wantBonus; const char* what; };
+    const Case cases[] = {
+        {0, 3, 0, stateReturning, 2, 0, "a plain hole costs a ball"},
+        {0, 1, 0, stateGameOver, 0, 0, "the last ball ends the game"},
+        {4, 1, 0, stateReturning, 1, 4, "a star hole starts its bonus and costs nothing"},
+        {2, 3, 5, stateReturning, 3, 2, "a second star hole replaces the count in progress"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TTestGame t;
+        auto hole = std::make_shared<THole>();
+        hole->x = 400;
+        hole->y = -2000;  // far from the ball: no new capture
+        hole->stars = c.stars;
+        t.game.sinkHole = hole;
+        t.game.sinkTimer = 1;
+        t.game.balls = c.balls;
+        t.game.bonusStars = c.bonusBefore;
+        t.game.bellTimer = 5;
+        t.game.Update();
+        EXPECT_EQ(t.game.state, c.wantState);
+        EXPECT_EQ(t.game.balls, c.wantBalls);
+        EXPECT_EQ(t.game.bonusStars, c.wantBonus);
+        if (c.stars > 0)
+            EXPECT_EQ(t.game.bellTimer, 10);
+        EXPECT_EQ(hole->stars, 0);  // from now on a plain hole
+    }
+}

@@ -45,7 +45,7 @@ inline std::vector<std::string> SplitCsv(const std::string& line)
     return fields;
 }
 
-// arguments go on the command line as they are (the caller quotes what needs quoting).
+// Runs in the scratch folder; arguments go on the command line as they are (the caller quotes what needs quoting).
 inline TReplayResult RunReplay(const std::string& script, const std::string& arguments = "")
 {
     const auto dir = ReplayScratch();
@@ -53,7 +53,8 @@ inline TReplayResult RunReplay(const std::string& script, const std::string& arg
     const auto traceFile = dir / "trace.csv";
     const auto errorFile = dir / "errors.txt";
     std::ofstream(scriptFile) << script;
-    const std::string command = std::string("'") + QUORVELDAN_BUILD_DIR + "/quorveldan-replay' " +
+    // Relative --shot files land in the scratch folder.
+    const std::string command = "cd '" + dir.string() + "' && '" + QUORVELDAN_BUILD_DIR + "/quorveldan-replay' " +
                                 arguments + " < '" + scriptFile.string() + "' > '" +
                                 traceFile.string() + "' 2> '" + errorFile.string() + "'";
     TReplayResult result;
