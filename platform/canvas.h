@@ -39,7 +39,9 @@ public:
     void setDrawColor(int r, int g, int b);
     void setBlendMode(TBlendMode mode);
     TBlendMode blendMode() const { return mode_; }
-    // Scales images about their handle, and shapes and text about the given point.
+    // Scales images about their handle, and rectangles and ovals about their (x, y). Lines and
+    // text are always drawn at scale 1. A draw whose scale or coordinates are not finite, or
+    // whose size times scale is not positive, draws nothing.
     void setDrawScale(float sx, float sy);
     float scaleX() const { return scaleX_; }
     float scaleY() const { return scaleY_; }
@@ -47,17 +49,25 @@ public:
     // Null selects the built-in 8 x 16 font. The font must outlive its use.
     void setTextFont(const TFont* font);
 
-    // Width 1: a one-pixel line, both end pixels set. Wider: the filled quadrilateral whose
-    // ends are segments of length w centred on the end points, vertical when the line is no
-    // steeper than 45 degrees, else horizontal.
+    // Width 1 or less: a one-pixel line, both end pixels set; one pixel per column from
+    // floor(x1) to floor(x2) (per row when steeper than 45 degrees), taken where the line
+    // crosses that column's centre. Wider: the filled quadrilateral whose ends are segments of
+    // length w centred on the end points, vertical when the line is no steeper than 45
+    // degrees, else horizontal.
     void drawLine(float x1, float y1, float x2, float y2);
-    // Filled ellipse inscribed in the box, as a polygon of at least 16 vertices.
+    // Filled ellipse inscribed in the box, as a polygon of 16, 32, 64 or 128 vertices (about
+    // one per 4 pixels of perimeter), the first on the right.
     void drawOval(float x, float y, float w, float h);
     // Filled box (x, y) - (x + w, y + h).
     void drawRect(float x, float y, float w, float h);
-    // Handle on (x, y), scaled about the handle, bilinear, colour-multiplied; null draws nothing.
+    // Handle on (x, y), scaled about the handle; null draws nothing. Every pixel whose centre
+    // lies in the scaled rectangle samples the image bilinearly (premultiplied, edge texels
+    // repeated), multiplied by the draw colour. Mode masked sets the pixels whose filtered
+    // alpha is at least 128, opaque.
     void drawImage(const TImage* image, float x, float y);
-    // (x, y) is the line's top-left, the baseline one ascent lower; whole-pixel advances.
+    // (x, y) is the line's top-left, rounded down to whole pixels, the baseline one ascent
+    // lower; whole-pixel advances. Glyph coverage blends the draw colour in (mode alpha) or
+    // sets it where coverage is at least 128 (mode masked).
     void drawText(std::string_view text, float x, float y);
 
     // imagesOverlap at the current scale.

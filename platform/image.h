@@ -6,6 +6,10 @@
 #include <memory>
 #include <vector>
 
+// The canvas's private memo of an image: premultiplied texels and the last few resampled
+// copies. Defined in canvas.cpp.
+struct TImageDrawCache;
+
 // 8-bit straight (not premultiplied) colour, one 0xAARRGGBB word per pixel, rows top down.
 struct TImage
 {
@@ -15,6 +19,10 @@ struct TImage
     // The point of the image that lands on the drawing position (and that scaling is about).
     float handleX = 0.0f;
     float handleY = 0.0f;
+    // Filled by the canvas on first draw and checked against width, height and pixels on every
+    // draw, so editing an image needs no care. A copy shares it until either is edited. Not
+    // safe to draw the same image from two threads at once.
+    mutable std::shared_ptr<TImageDrawCache> drawCache;
 
     std::uint8_t alphaAt(int x, int y) const { return pixels[std::size_t(y) * width + x] >> 24; }
 };

@@ -151,7 +151,9 @@ TEST(Game, SettlingADrop)
         EXPECT_EQ(t.game.balls, c.wantBalls);
         EXPECT_EQ(t.game.bonusStars, c.wantBonus);
         if (c.stars > 0)
+        {
             EXPECT_EQ(t.game.bellTimer, 10);
+        }
         EXPECT_EQ(hole->stars, 0);  // from now on a plain hole
     }
 }
