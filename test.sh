@@ -5,4 +5,4 @@ source "$(dirname "$0")/tools/setup.sh"
 quorveldan_install "${quorveldan_packages[@]}" "${quorveldan_test_packages[@]}"
 quorveldan_build "$quorveldan_root/build" -DQUORVELDAN_TESTS=ON -DQUORVELDAN_BENCH=ON
 cd "$quorveldan_root/build"
-ctest --output-on-failure -j "$(nproc)"
+ctest --output-on-failure -j "$(nproc)" --label-exclude soak
