@@ -132,6 +132,18 @@ startGame
 kill -TERM "$gamePid"
 expectCleanExit "SIGTERM"
 
+# A memory fault: the one message, the desktop put back, status 255. A sanitizer build
+# catches the signal itself, so only a plain build is checked here.
+if ! grep -qa '__asan_init' "$program"; then
+    startGame
+    kill -SEGV "$gamePid"
+    waitForExit "SIGSEGV"
+    [ "$exitStatus" -eq 255 ] || fail "exit status $exitStatus after SIGSEGV, expected 255"
+    grep -qx 'Unhandled Memory Exception Error' "$work/game.log" ||
+        fail "no 'Unhandled Memory Exception Error' after SIGSEGV"
+    echo "ok: SIGSEGV ends the game with status 255 and the fault message"
+fi
+
 # No X server and no Wayland compositor to be found.
 env -u DISPLAY -u WAYLAND_DISPLAY "$program" > /dev/null 2> "$work/nodisplay.log" &
 gamePid=$!

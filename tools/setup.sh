@@ -3,7 +3,7 @@
 
 # What building and playing need; testing adds quorveldan_test_packages.
 quorveldan_packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev zlib1g-dev libfreetype-dev
-                     fonts-dejavu-core)
+                     fonts-dejavu-extra)
 quorveldan_test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick)
 
 quorveldan_as_root() {

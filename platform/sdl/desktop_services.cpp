@@ -35,6 +35,20 @@ void onStopSignal(int)
     stopRequested.store(true);
 }
 
+void installHandler(int signal, void (*handler)(int), int flags)
+{
+    struct sigaction action = {};
+    action.sa_handler = handler;
+    action.sa_flags = flags;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal, &action, nullptr);
+}
+
+void onFaultTimeout(int)
+{
+    _exit(faultStatus);
+}
+
 void onFault(int)
 {
     constexpr char message[] = "Unhandled Memory Exception Error\n";
@@ -43,18 +57,12 @@ void onFault(int)
         // Nowhere left to report it; exit all the same.
     }
     // Not async-signal-safe, but the process is lost anyway, and leaving the desktop in the
-    // game's exclusive mode is the worse outcome.
+    // game's exclusive mode is the worse outcome. SDL_Quit may wait for a lock the faulting
+    // code held, so it gets a second before the process goes regardless.
+    installHandler(SIGALRM, onFaultTimeout, 0);
+    alarm(1);
     SDL_Quit();
     _exit(faultStatus);
-}
-
-void installHandler(int signal, void (*handler)(int), int flags)
-{
-    struct sigaction action = {};
-    action.sa_handler = handler;
-    action.sa_flags = flags;
-    sigemptyset(&action.sa_mask);
-    sigaction(signal, &action, nullptr);
 }
 
 void enterProgramFolder()
