@@ -3,6 +3,8 @@
 // advances, and every damaged or foreign file refused with its reason.
 #include <platform/font.h>
 
+#include "temp_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,7 +17,6 @@
 
 namespace
 {
-using TBytes = std::vector<std::uint8_t>;
 
 constexpr const char* dejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
@@ -63,29 +64,6 @@ int ink(const TGlyph& glyph, int row)
     return sum;
 }
 
-class TTempFolder
-{
-public:
-    TTempFolder()
-    {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "font_test_XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~TTempFolder() { std::filesystem::remove_all(path_); }
-
-    std::string write(const std::string& name, const TBytes& bytes) const
-    {
-        const std::string path = (path_ / name).string();
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        return path;
-    }
-    std::string folder() const { return path_.string(); }
-
-private:
-    std::filesystem::path path_;
-};
 }  // namespace
 
 TEST(FontLoad, DejaVuSansAt32Pixels)

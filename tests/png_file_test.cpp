@@ -3,6 +3,8 @@
 // kind of damaged file fails with its reason.
 #include <platform/png_file.h>
 
+#include "temp_folder.h"
+
 #include <gtest/gtest.h>
 #include <png.h>
 #include <zlib.h>
@@ -18,7 +20,6 @@
 
 namespace
 {
-using TBytes = std::vector<std::uint8_t>;
 
 // A PNG the test writes itself, sample by sample: `samples` holds one value per channel
 // per pixel, row after row, at the file's own bit depth.
@@ -188,28 +189,6 @@ TImagePtr decode(const TBytes& bytes, std::string& error)
     return decodePng(bytes.data(), bytes.size(), error);
 }
 
-class TTempFolder
-{
-public:
-    TTempFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "png_test_XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~TTempFolder() { std::filesystem::remove_all(path_); }
-
-    std::string write(const std::string& name, const TBytes& bytes) const
-    {
-        const std::string path = (path_ / name).string();
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        return path;
-    }
-    std::string folder() const { return path_.string(); }
-
-private:
-    std::filesystem::path path_;
-};
 }  // namespace
 
 TEST(DecodePng, EveryLayoutGivesExactArgb)
