@@ -132,6 +132,11 @@ startGame
 kill -TERM "$gamePid"
 expectCleanExit "SIGTERM"
 
+# No sound device to be had: the game plays on, silently.
+SDL_AUDIODRIVER=no-such-driver startGame
+kill -INT "$gamePid"
+expectCleanExit "SIGINT with no sound device"
+
 # A memory fault: the one message, the desktop put back, status 255. A sanitizer build
 # catches the signal itself, so only a plain build is checked here.
 if ! grep -qa '__asan_init' "$program"; then
