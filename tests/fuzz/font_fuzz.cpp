@@ -1,0 +1,58 @@
+// tests/fuzz/font_fuzz.cpp
+// Any bytes through the TrueType loader at one of the game's sizes, then the game's own texts
+// drawn with whatever glyphs came out, partly off a small canvas so clipping runs too.
+#include <platform/canvas.h>
+#include <platform/font.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
+#include <string>
+
+namespace
+{
+// The sizes the game loads its font at. The input's length picks one, so no byte of the font
+// is spent on the choice.
+constexpr int sizesPx[] = {32, 18, 12, 54};
+
+// A broken promise is a finding like a crash: abort so libFuzzer keeps the input.
+void require(bool holds, const char* what)
+{
+    if (holds)
+        return;
+    std::fprintf(stderr, "font_fuzz: %s\n", what);
+    std::abort();
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    std::string error;
+    const int sizePx = sizesPx[size % std::size(sizesPx)];
+    const auto font = TFont::loadFromMemory(data, size, sizePx, error);
+    if (!font)
+    {
+        require(!error.empty(), "failed without a reason");
+        return 0;
+    }
+    for (int code = TFont::firstChar; code <= TFont::lastChar; ++code)
+    {
+        const TGlyph& glyph = font->glyph(char(code));
+        require(glyph.width >= 0 && glyph.height >= 0, "negative glyph size");
+        require(glyph.coverage.size() == std::size_t(glyph.width) * std::size_t(glyph.height),
+                "coverage does not match the glyph's size");
+    }
+
+    TCanvas canvas(64, 32);
+    canvas.setTextFont(font.get());
+    canvas.setBlendMode(TBlendMode::alpha);
+    canvas.drawText("Balls: 3", 2.0f, 2.0f);
+    canvas.setBlendMode(TBlendMode::masked);
+    canvas.drawText("Score: 6100", -7.0f, 14.0f);
+    // Wider than the canvas at this size: centred, it runs off both sides and the bottom.
+    const float titleX = float(canvas.width() - font->textWidth("QUORVELDAN")) / 2.0f;
+    canvas.drawText("QUORVELDAN", titleX, float(canvas.height() - font->lineHeight() / 2));
+    return 0;
+}
