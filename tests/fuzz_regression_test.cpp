@@ -2,10 +2,11 @@
 // Inputs the fuzzers found, fed to the loaders again in the ordinary build: every one that
 // once broke a loader, and a few tiny ones that reach a loader's deeper refusals. Each must
 // load whole or fail with a reason. A file's extension names its loader.
-#include <platform/canvas.h>
 #include <platform/font.h>
 #include <platform/png_file.h>
 #include <platform/wav_file.h>
+
+#include "fuzz/draw_game_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -120,16 +121,7 @@ TEST(FuzzRegression, FontLoadsAndDrawsOrFailsWithAReason)
                           std::size_t(glyph.width) * std::size_t(glyph.height))
                     << "glyph " << code;
             }
-            // The texts the fuzzer draws, partly off the canvas; the sanitizer builds catch a
-            // stray write.
-            TCanvas canvas(64, 32);
-            canvas.setTextFont(font.get());
-            canvas.setBlendMode(TBlendMode::alpha);
-            canvas.drawText("Balls: 3", 2.0f, 2.0f);
-            canvas.setBlendMode(TBlendMode::masked);
-            canvas.drawText("Score: 6100", -7.0f, 14.0f);
-            const float titleX = float(canvas.width() - font->textWidth("QUORVELDAN")) / 2.0f;
-            canvas.drawText("QUORVELDAN", titleX, float(canvas.height() - font->lineHeight() / 2));
+            drawGameTexts(*font);
         }
     }
 }

@@ -1,8 +1,9 @@
 // tests/fuzz/font_fuzz.cpp
 // Any bytes through the TrueType loader at one of the game's sizes, then the game's own texts
 // drawn with whatever glyphs came out, partly off a small canvas so clipping runs too.
-#include <platform/canvas.h>
 #include <platform/font.h>
+
+#include "draw_game_texts.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -45,14 +46,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 "coverage does not match the glyph's size");
     }
 
-    TCanvas canvas(64, 32);
-    canvas.setTextFont(font.get());
-    canvas.setBlendMode(TBlendMode::alpha);
-    canvas.drawText("Balls: 3", 2.0f, 2.0f);
-    canvas.setBlendMode(TBlendMode::masked);
-    canvas.drawText("Score: 6100", -7.0f, 14.0f);
-    // Wider than the canvas at this size: centred, it runs off both sides and the bottom.
-    const float titleX = float(canvas.width() - font->textWidth("QUORVELDAN")) / 2.0f;
-    canvas.drawText("QUORVELDAN", titleX, float(canvas.height() - font->lineHeight() / 2));
+    drawGameTexts(*font);
     return 0;
 }
