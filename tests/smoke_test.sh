@@ -48,7 +48,9 @@ fail()
 }
 
 # A display of our own: Xvfb picks a free number and writes it once it accepts clients.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3> "$work/display" 2> "$work/xvfb.log" &
+# -noreset: by default the server resets when its last client leaves, and a game started
+# during that reset finds no display.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3> "$work/display" 2> "$work/xvfb.log" &
 xvfbPid=$!
 for _ in $(seq 100); do
     [ -s "$work/display" ] && break
