@@ -1,5 +1,6 @@
 // tests/game_fixture.h
-// The game on headless services with the real assets, for tests that drive TGame directly.
+// The game on headless services with the real assets, for the tests and benchmarks that
+// drive TGame directly.
 #pragma once
 
 #include <game/assets.h>
