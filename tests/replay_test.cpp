@@ -259,3 +259,27 @@ TEST(Replay, CommandLineAndScriptErrors)
         }
     }
 }
+
+TEST(Replay, FirstFrameDrawsTheStarsMasked)
+{
+    // The display starts in masked mode and Draw only turns alpha blending on after the star
+    // markers, so the first frame's stars have hard edges and every later frame's are blended.
+    const TReplayResult r = RunReplay("2 .\n", "--shot 1:first.png --shot 2:second.png");
+    ASSERT_EQ(r.status, 0) << r.errors;
+    std::string why;
+    TImagePtr first = loadImage((ReplayScratch() / "first.png").string(), why);
+    TImagePtr second = loadImage((ReplayScratch() / "second.png").string(), why);
+    ASSERT_TRUE(first && second) << why;
+    auto differing = [&](int x0, int y0, int x1, int y1)
+    {
+        int count = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                count += first->pixels[std::size_t(y) * 800 + x] != second->pixels[std::size_t(y) * 800 + x];
+        return count;
+    };
+    // The one-star hole at (299, 358), scroll 14 on the title panel; its marker 3 px higher.
+    EXPECT_GT(differing(299 - 22, 358 + 14 - 3 - 22, 299 + 22, 358 + 14 - 3 + 22), 0);
+    // A plain hole far from any star looks the same in both frames.
+    EXPECT_EQ(differing(155 - 14, 413 + 14 - 14, 155 + 14, 413 + 14 + 14), 0);
+}
