@@ -1,6 +1,7 @@
 #include <game/level_table.h>
 
 #include <array>
+#include <cstdint>
 
 namespace
 {
@@ -29,11 +30,6 @@ constexpr std::array<std::int32_t, 1 + 95 * 3> levelTable = {
 };
 
 }  // namespace
-
-std::span<const std::int32_t> LevelTable()
-{
-    return levelTable;
-}
 
 int ReadLevelTable(THoleList& list)
 {

@@ -4,10 +4,5 @@
 
 #include <game/hole_field.h>
 
-#include <cstdint>
-#include <span>
-
-std::span<const std::int32_t> LevelTable();
-
 // Reads the table from its start into list (appending in table order); returns the count.
 int ReadLevelTable(THoleList& list);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,26 @@ TImage imageOf(int width, int height, std::vector<std::uint32_t> pixels)
     return image;
 }
 
+// A line of the given width on an 8x6 canvas, and the pixels it must set.
+struct TLineCase
+{
+    float width, x1, y1, x2, y2;
+    std::string want;
+    const char* what;
+};
+
+void expectLines(std::span<const TLineCase> cases)
+{
+    for (const TLineCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TCanvas canvas = canvasOf(8, 6);
+        canvas.setLineWidth(c.width);
+        canvas.drawLine(c.x1, c.y1, c.x2, c.y2);
+        EXPECT_EQ(picture(canvas), c.want);
+    }
+}
+
 TEST(CanvasState, ColoursAreClampedToBytes)
 {
     TCanvas canvas(2, 1);
@@ -69,12 +90,6 @@ TEST(CanvasState, ColoursAreClampedToBytes)
 
 TEST(CanvasLine, OnePixelLineSetsBothEndPixels)
 {
-    struct Case
-    {
-        float width, x1, y1, x2, y2;
-        std::string want;
-        const char* what;
-    };
     const std::string shallow = rows({
         "........",
         ".#......",
@@ -83,7 +98,7 @@ TEST(CanvasLine, OnePixelLineSetsBothEndPixels)
         ".....##.",
         "........",
     });
-    const Case cases[] = {
+    const TLineCase cases[] = {
         {1.0f, 1.0f, 1.0f, 6.2f, 4.9f, shallow,
          "shallow: the last column's centre lies past the end, so the end's own row is used"},
         {1.0f, 6.2f, 4.9f, 1.0f, 1.0f, shallow, "the same line drawn backwards"},
@@ -109,14 +124,7 @@ TEST(CanvasLine, OnePixelLineSetsBothEndPixels)
          }),
          "a point sets its pixel"},
     };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.what);
-        TCanvas canvas = canvasOf(8, 6);
-        canvas.setLineWidth(c.width);
-        canvas.drawLine(c.x1, c.y1, c.x2, c.y2);
-        EXPECT_EQ(picture(canvas), c.want);
-    }
+    expectLines(cases);
 }
 
 TEST(CanvasLine, GameHighlightHasOnePixelPerColumn)
@@ -136,13 +144,7 @@ TEST(CanvasLine, GameHighlightHasOnePixelPerColumn)
 
 TEST(CanvasLine, WideLineEndsAreVerticalUpTo45DegreesElseHorizontal)
 {
-    struct Case
-    {
-        float width, x1, y1, x2, y2;
-        std::string want;
-        const char* what;
-    };
-    const Case cases[] = {
+    const TLineCase cases[] = {
         {2.0f, 1.0f, 2.0f, 7.0f, 3.0f,
          rows({
              "........",
@@ -184,14 +186,7 @@ TEST(CanvasLine, WideLineEndsAreVerticalUpTo45DegreesElseHorizontal)
          }),
          "a vertical 2-pixel rail covers the columns either side of x"},
     };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.what);
-        TCanvas canvas = canvasOf(8, 6);
-        canvas.setLineWidth(c.width);
-        canvas.drawLine(c.x1, c.y1, c.x2, c.y2);
-        EXPECT_EQ(picture(canvas), c.want);
-    }
+    expectLines(cases);
 }
 
 TEST(CanvasLine, SteepWideLinesSharingAnEndMeetWithoutOverlap)

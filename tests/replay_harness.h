@@ -2,6 +2,10 @@
 // Runs the real quorveldan-replay on a script and reads its trace back.
 #pragma once
 
+#include <platform/png_file.h>
+
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -78,4 +82,15 @@ inline TReplayResult RunReplay(const std::string& script, const std::string& arg
     errors << std::ifstream(errorFile).rdbuf();
     result.errors = errors.str();
     return result;
+}
+
+// A --shot frame from the scratch folder; null, with the reason as a test failure, when it
+// cannot be read.
+inline TImagePtr LoadShot(const std::string& file)
+{
+    std::string why;
+    TImagePtr shot = loadImage((ReplayScratch() / file).string(), why);
+    if (!shot)
+        ADD_FAILURE() << file << ": " << why;
+    return shot;
 }

@@ -2,8 +2,6 @@
 // the game is built to (ticks, positions, sounds, score).
 #include "replay_harness.h"
 
-#include <platform/png_file.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -127,9 +125,7 @@ TEST(Replay, DropIntoAStarHoleRingsTheBonus)
     // The hole's star marker is gone once it has scored.
     auto goldPixels = [&](const char* file, long long tick)
     {
-        std::string why;
-        TImagePtr shot = loadImage((ReplayScratch() / file).string(), why);
-        EXPECT_TRUE(shot) << why;
+        TImagePtr shot = LoadShot(file);
         if (!shot)
             return -1;
         const int scroll = int(r.real(tick, "scrollY"));
@@ -168,9 +164,8 @@ TEST(Replay, GameOverAfterTheThirdBallAndThePendingSpace)
     EXPECT_EQ(again.whole(442, "state"), 1);
     EXPECT_EQ(again.whole(442, "balls"), 3);
     EXPECT_EQ(again.real(442, "leftY"), 460.0f);
-    std::string why;
-    TImagePtr shot = loadImage((ReplayScratch() / "game-over.png").string(), why);
-    ASSERT_TRUE(shot) << why;
+    TImagePtr shot = LoadShot("game-over.png");
+    ASSERT_TRUE(shot);
     EXPECT_EQ(shot->pixels[250 * 800 + 199] & 0xffffff, 0u);  // the panel's frame
 }
 
@@ -178,10 +173,9 @@ TEST(Replay, FrameElements)
 {
     const TReplayResult r = RunReplay("S\n2 .\n", "--shot 1:title.png --shot 3:playing.png");
     ASSERT_EQ(r.status, 0) << r.errors;
-    std::string why;
-    TImagePtr title = loadImage((ReplayScratch() / "title.png").string(), why);
-    TImagePtr playing = loadImage((ReplayScratch() / "playing.png").string(), why);
-    ASSERT_TRUE(title && playing) << why;
+    TImagePtr title = LoadShot("title.png");
+    TImagePtr playing = LoadShot("playing.png");
+    ASSERT_TRUE(title && playing);
     auto rgb = [](const TImagePtr& image, int x, int y)
     { return image->pixels[std::size_t(y) * image->width + x] & 0xffffff; };
 
@@ -266,10 +260,9 @@ TEST(Replay, FirstFrameDrawsTheStarsMasked)
     // markers, so the first frame's stars have hard edges and every later frame's are blended.
     const TReplayResult r = RunReplay("2 .\n", "--shot 1:first.png --shot 2:second.png");
     ASSERT_EQ(r.status, 0) << r.errors;
-    std::string why;
-    TImagePtr first = loadImage((ReplayScratch() / "first.png").string(), why);
-    TImagePtr second = loadImage((ReplayScratch() / "second.png").string(), why);
-    ASSERT_TRUE(first && second) << why;
+    TImagePtr first = LoadShot("first.png");
+    TImagePtr second = LoadShot("second.png");
+    ASSERT_TRUE(first && second);
     auto differing = [&](int x0, int y0, int x1, int y1)
     {
         int count = 0;
