@@ -2,13 +2,24 @@
 
 #include <platform/png_file.h>
 
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace
 {
 
-constexpr const char* fontPath = "data/gothic.ttf";
 constexpr int fontSizes[] = {32, 18, 12, 54};
+
+// data/ by its full path, so a message names a file the player can find whatever folder the
+// game was started from. Without a working directory to resolve against, the relative path
+// still loads the same files.
+std::filesystem::path dataFolder()
+{
+    std::error_code failure;
+    std::filesystem::path folder = std::filesystem::absolute("data", failure);
+    return failure ? std::filesystem::path("data") : folder;
+}
 
 [[noreturn]] void cannotLoad(const std::string& path, const std::string& why)
 {
@@ -49,7 +60,11 @@ TSoundPtr loadGameSound(TServices& services, const std::string& path)
 
 TAssets LoadAssets(TServices& services)
 {
+    const std::filesystem::path data = dataFolder();
+    auto file = [&data](const char* name) { return (data / name).string(); };
+
     TAssets assets;
+    const std::string fontPath = file("gothic.ttf");
     for (std::size_t i = 0; i < assets.fonts.size(); ++i)
     {
         std::string why;
@@ -58,17 +73,17 @@ TAssets LoadAssets(TServices& services)
             cannotLoad(fontPath, why);
     }
 
-    assets.ballImage = loadCentredImage("data/ball.png", false);
-    assets.holeImage = loadCentredImage("data/hole.png", false);
-    assets.starImage = loadCentredImage("data/star.png", false);
-    assets.ballMask = loadCentredImage("data/ball_collide.png", true);
-    assets.holeMask = loadCentredImage("data/hole_collide.png", true);
+    assets.ballImage = loadCentredImage(file("ball.png"), false);
+    assets.holeImage = loadCentredImage(file("hole.png"), false);
+    assets.starImage = loadCentredImage(file("star.png"), false);
+    assets.ballMask = loadCentredImage(file("ball_collide.png"), true);
+    assets.holeMask = loadCentredImage(file("hole_collide.png"), true);
 
-    assets.bellSound = loadGameSound(services, "data/bell.wav");
+    assets.bellSound = loadGameSound(services, file("bell.wav"));
     assets.bellChannel = services.allocateChannel();
     services.setChannelVolume(assets.bellChannel, 0.8f);
-    assets.enterSound = loadGameSound(services, "data/enter.wav");
-    assets.edgeSound = loadGameSound(services, "data/hit_edge.wav");
+    assets.enterSound = loadGameSound(services, file("enter.wav"));
+    assets.edgeSound = loadGameSound(services, file("hit_edge.wav"));
     assets.edgeChannel = services.allocateChannel();
     return assets;
 }

@@ -26,6 +26,7 @@ struct TAssets
 };
 
 // Fonts, images (each centred on its handle), sounds and channels, in that order, from
-// data/ in the working directory. Throws TStartupError "cannot load data/ball.png: not a PNG
-// file" for the first file that is missing or damaged: the game does not start without all.
+// data/ in the working directory. Throws TStartupError naming the first file that is missing
+// or damaged by its full path ("cannot load /usr/lib/quorveldan/data/ball.png: not a PNG
+// file"): the game does not start without all. Needs no display, only the sound output.
 TAssets LoadAssets(TServices& services);

@@ -28,9 +28,11 @@ void RunGame(TServices& services, const TAssets& assets, const TPassObserver& af
 
 void RunProgram(TServices& services, const TPassObserver& afterPass)
 {
+    // Assets first: a missing or damaged file stops the game before the display opens, so
+    // the screen never flashes, nor switches its mode, for an error.
+    const TAssets assets = LoadAssets(services);
     services.openDisplay(800, 600, 16, 60);
     services.hideCursor();
     services.createFrameTimer(60);
-    const TAssets assets = LoadAssets(services);
     RunGame(services, assets, afterPass);
 }

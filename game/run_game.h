@@ -15,6 +15,6 @@ using TPassObserver = std::function<void(const TGame&)>;
 // Escape; Space starts a game from the title or game-over panel.
 void RunGame(TServices& services, const TAssets& assets, const TPassObserver& afterPass = {});
 
-// Opens the display, creates the tick timer, loads every asset, then runs the game.
-// Throws TStartupError when the display or an asset cannot be had.
+// Loads every asset, opens the display, creates the tick timer, then runs the game.
+// Throws TStartupError when an asset or the display cannot be had.
 void RunProgram(TServices& services, const TPassObserver& afterPass = {});

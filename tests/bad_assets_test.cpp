@@ -1,7 +1,9 @@
 // Both programs with each of their nine assets missing, empty, cut short or garbage: one line
-// on standard error naming the file, a clean non-zero exit, never a crash or a hang.
+// on standard error naming the file by its full path, a clean non-zero exit, never a crash or
+// a hang, and the game's display never opened.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -43,6 +45,8 @@ public:
         root_ = fs::temp_directory_path() / ("quorveldan-bad-assets-" + std::to_string(::getpid()));
         fs::remove_all(root_);
         fs::create_directories(root_);
+        // The programs find their folder through /proc/self/exe, which has no symlinks left.
+        root_ = fs::canonical(root_);
         fs::copy(QUORVELDAN_BUILD_DIR "/quorveldan", root_);
         fs::copy(QUORVELDAN_BUILD_DIR "/quorveldan-replay", root_);
         reset();
@@ -56,11 +60,13 @@ public:
     }
     fs::path data(const std::string& file) const { return root_ / "data" / file; }
 
-    // The game on SDL's dummy video and audio drivers, named explicitly as the game allows.
+    // The game with a video driver SDL does not have, so opening the display fails with a
+    // message of its own: an asset's message instead proves the display was never opened.
+    // The dummy audio driver stands in for a sound card.
     TRun run(const std::string& program) const
     {
         const fs::path errors = root_ / "errors.txt";
-        const std::string command = "cd / && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "
+        const std::string command = "cd / && SDL_VIDEODRIVER=no-such-driver SDL_AUDIODRIVER=dummy "
                                     "timeout -s KILL 60 '" + (root_ / program).string() +
                                     "' < /dev/null > /dev/null 2> '" + errors.string() + "'";
         const int raw = std::system(command.c_str());
@@ -91,6 +97,17 @@ std::string lyingWav(std::string bytes)
 }
 
 }  // namespace
+
+// The control for the test below: with every asset intact, the same run gets as far as the
+// display and stops there.
+TEST(BadAssets, IntactAssetsReachTheDisplay)
+{
+    const TInstall install;
+    const TRun run = install.run("quorveldan");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
+    EXPECT_NE(run.errors.find("quorveldan: no display: "), std::string::npos) << run.errors;
+}
 
 TEST(BadAssets, EachAssetDamagedStopsBothProgramsWithOneLine)
 {
@@ -136,7 +153,7 @@ TEST(BadAssets, EachAssetDamagedStopsBothProgramsWithOneLine)
             const TRun run = install.run(program);
             EXPECT_EQ(run.status, 1);
             EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
-            EXPECT_NE(run.errors.find("cannot load data/" + c.file + ": "), std::string::npos)
+            EXPECT_NE(run.errors.find("cannot load " + path.string() + ": "), std::string::npos)
                 << run.errors;
         }
     }
