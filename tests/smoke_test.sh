@@ -1,7 +1,7 @@
 #!/bin/bash
 # The real program on a private virtual X server: it comes up full screen with a picture,
-# leaves with status 0 on Escape and on SIGTERM, and without any display it stops at once
-# with one line on standard error.
+# leaves with status 0 on Escape and on SIGTERM, says so when it plays without a sound device,
+# and without any display it stops at once with one line on standard error.
 # Usage: smoke_test.sh BUILD_DIR      (exit 77, CTest's skip code, when Xvfb is missing)
 set -u
 
@@ -134,10 +134,15 @@ startGame
 kill -TERM "$gamePid"
 expectCleanExit "SIGTERM"
 
-# No sound device to be had: the game plays on, silently.
-SDL_AUDIODRIVER=no-such-driver startGame
+# No sound device to be had: the game plays on, silently, and its first line says so, ahead
+# of the lines libasound writes when it finds no configuration.
+SDL_AUDIODRIVER=alsa ALSA_CONFIG_PATH="$work/no-such.conf" startGame
 kill -INT "$gamePid"
 expectCleanExit "SIGINT with no sound device"
+noSound='quorveldan: no sound device (.*): playing without sound'
+head -n 1 "$work/game.log" | grep -qx "$noSound" || fail "no '$noSound' as the first line"
+[ "$(grep -cx "$noSound" "$work/game.log")" -eq 1 ] || fail "'$noSound' more than once"
+echo "ok: without a sound device: $(head -n 1 "$work/game.log")"
 
 # A memory fault: the one message, the desktop put back, status 255. A sanitizer build
 # catches the signal itself, so only a plain build is checked here.

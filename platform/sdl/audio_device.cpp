@@ -3,6 +3,12 @@
 
 #include <SDL.h>
 
+#include <cstdio>
+#include <fcntl.h>
+#include <string>
+#include <sys/mman.h>
+#include <unistd.h>
+
 namespace
 {
 
@@ -21,13 +27,80 @@ void SDLCALL fillBuffer(void* userdata, Uint8* stream, int bytes)
         reinterpret_cast<std::int16_t*>(stream), bytes / bytesPerFrame);
 }
 
+// What the sound libraries write on standard error while the device opens (libasound lists
+// every configuration step that found no card) is held in memory, so that the player reads
+// our one line about it first; their lines follow it unchanged. Without a standard error or
+// a memory file to hold it in, nothing is held and the order is theirs.
+class THeldErrors
+{
+public:
+    THeldErrors()
+    {
+        if (fcntl(STDERR_FILENO, F_GETFD) < 0)
+            return;
+        std::fflush(stderr);
+        held_ = memfd_create("quorveldan-sound-messages", MFD_CLOEXEC);
+        if (held_ < 0)
+            return;
+        saved_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+        if (saved_ < 0 || dup2(held_, STDERR_FILENO) < 0)
+            forget();
+    }
+    ~THeldErrors() { release(""); }
+    THeldErrors(const THeldErrors&) = delete;
+    THeldErrors& operator=(const THeldErrors&) = delete;
+
+    // Standard error back as it was, then line, then what was held.
+    void release(const std::string& line)
+    {
+        std::fflush(stderr);
+        if (saved_ >= 0)
+            dup2(saved_, STDERR_FILENO);
+        writeAll(line.data(), line.size());
+        if (saved_ >= 0 && lseek(held_, 0, SEEK_SET) == 0)
+        {
+            char buffer[4096];
+            ssize_t got;
+            while ((got = read(held_, buffer, sizeof buffer)) > 0)
+                writeAll(buffer, std::size_t(got));
+        }
+        forget();
+    }
+
+private:
+    static void writeAll(const char* bytes, std::size_t size)
+    {
+        while (size > 0)
+        {
+            const ssize_t put = write(STDERR_FILENO, bytes, size);
+            if (put <= 0)
+                return;  // standard error is gone: nothing left to tell
+            bytes += put;
+            size -= std::size_t(put);
+        }
+    }
+
+    void forget()
+    {
+        if (saved_ >= 0)
+            close(saved_);
+        if (held_ >= 0)
+            close(held_);
+        saved_ = held_ = -1;
+    }
+
+    int held_ = -1;
+    int saved_ = -1;
+};
+
 }  // namespace
 
 TAudioDevice::TAudioDevice()
 {
     // No audio subsystem or no device is no error: the game plays on silently, its mixer at
-    // the rate a device would most likely have had.
+    // the rate a device would most likely have had, and says so in one line.
     int rate = preferredRate;
+    THeldErrors held;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0)
     {
         SDL_AudioSpec desired{};
@@ -45,6 +118,9 @@ TAudioDevice::TAudioDevice()
         if (device_ != 0)
             rate = obtained.freq;
     }
+    held.release(device_ != 0 ? std::string()
+                              : std::string("quorveldan: no sound device (") + SDL_GetError()
+                                    + "): playing without sound\n");
     mixer_ = std::make_unique<TMixer>(rate);
     if (device_ != 0)
         SDL_PauseAudioDevice(device_, 0);
