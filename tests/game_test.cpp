@@ -7,6 +7,7 @@
 
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -18,6 +19,22 @@ std::vector<std::string> soundNames(THeadlessServices& services)
     for (const auto& sound : services.takePlayedSounds())
         names.push_back(sound.name);
     return names;
+}
+
+// The first and last of columns x0..x1 that hold a pixel other than white in rows y0..y1;
+// {-1, -1} when there is none.
+std::pair<int, int> inkColumns(const TCanvas& frame, int x0, int x1, int y0, int y1)
+{
+    std::pair<int, int> span{-1, -1};
+    for (int x = x0; x <= x1; ++x)
+        for (int y = y0; y <= y1; ++y)
+            if (frame.pixel(x, y) != 0xffffffu)
+            {
+                span.first = span.first < 0 ? x : span.first;
+                span.second = x;
+                break;
+            }
+    return span;
 }
 
 }  // namespace
@@ -156,4 +173,39 @@ TEST(Game, SettlingADrop)
         }
         EXPECT_EQ(hole->stars, 0);  // from now on a plain hole
     }
+}
+
+// The texts stand at fixed positions; whether they fit there is up to the font. Measured on the
+// title frame with the widest score a game is likely to reach.
+TEST(Draw, TextsKeepClearOfThePanelTheRailAndEachOther)
+{
+    TTestGame t;
+    t.game.state = stateTitle;
+    t.game.score = 99999;
+    t.game.Update();  // the title frame's view scroll: the right knob ends on row 559
+    t.game.Draw();
+    const TCanvas& frame = t.services.canvas();
+
+    // Inside the panel's frame, columns 200..599; the title's rows run from below the credit
+    // line to the top of "Press Space to Play".
+    const int creditBottom = 220 + t.assets.fonts[2]->lineHeight();
+    const auto [titleLeft, titleRight] = inkColumns(frame, 200, 599, creditBottom, 299);
+    ASSERT_GE(titleLeft, 0) << "no title in the panel";
+    EXPECT_GE(titleLeft - 200, 30) << "white left of the title";
+    EXPECT_GE(599 - titleRight, 30) << "white right of the title";
+
+    const auto [pressLeft, pressRight] = inkColumns(frame, 200, 599, 300, 349);
+    ASSERT_GE(pressLeft, 0);
+    EXPECT_NEAR((pressLeft + pressRight + 1) / 2.0, 400.0, 25.0) << "\"Press Space to Play\" off centre";
+
+    // The right rail is columns 699 and 700.
+    const auto controls = inkColumns(frame, 460, 698, 560, 599);
+    EXPECT_GE(controls.first, 460);
+    EXPECT_LT(inkColumns(frame, 699, 799, 560, 599).first, 0) << "controls line reaches the rail";
+
+    // At least 10 px of white between one text of the bottom line and the next.
+    const auto [scoreLeft, scoreRight] = inkColumns(frame, 250, 459, 550, 599);
+    EXPECT_LE(scoreRight, 460 - 11) << "\"Score: 99999\" runs into the controls line";
+    EXPECT_LE(inkColumns(frame, 100, 249, 550, 599).second, 250 - 11) << "\"Balls: 3\" runs into the score";
+    EXPECT_GE(scoreLeft, 250);
 }

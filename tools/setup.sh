@@ -3,8 +3,10 @@
 
 # What building and playing need; testing adds quorveldan_test_packages.
 quorveldan_packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev zlib1g-dev libfreetype-dev
-                     fonts-dejavu-extra)
-quorveldan_test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick)
+                     fonts-roboto-unhinted)
+# The font tests and the canvas benchmark measure against DejaVu Sans, whatever the game ships.
+quorveldan_test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick
+                          fonts-dejavu-core)
 
 quorveldan_as_root() {
     if [ "$(id -u)" -eq 0 ]; then
