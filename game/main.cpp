@@ -20,7 +20,7 @@ int main()
     }
     catch (const TStartupError& e)
     {
-        std::fprintf(stderr, "quorveldan: %s\n", e.what());  // "cannot load /.../data/ball.png: ..."
+        std::fprintf(stderr, "quorveldan: %s\n", e.what());  // "cannot load /.../ball.png: ..."
         return 1;
     }
     catch (const std::bad_alloc&)

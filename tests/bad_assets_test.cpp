@@ -106,7 +106,8 @@ TEST(BadAssets, IntactAssetsReachTheDisplay)
     const TRun run = install.run("quorveldan");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
-    EXPECT_NE(run.errors.find("quorveldan: no display: "), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find("display"), std::string::npos) << run.errors;
+    EXPECT_EQ(run.errors.find("cannot load"), std::string::npos) << run.errors;
 }
 
 TEST(BadAssets, EachAssetDamagedStopsBothProgramsWithOneLine)

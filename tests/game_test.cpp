@@ -196,16 +196,17 @@ TEST(Draw, TextsKeepClearOfThePanelTheRailAndEachOther)
 
     const auto [pressLeft, pressRight] = inkColumns(frame, 200, 599, 300, 349);
     ASSERT_GE(pressLeft, 0);
-    EXPECT_NEAR((pressLeft + pressRight + 1) / 2.0, 400.0, 25.0) << "\"Press Space to Play\" off centre";
+    EXPECT_NEAR((pressLeft + pressRight + 1) / 2.0, 400.0, 25.0)
+        << "\"Press Space to Play\" off centre";
 
     // The right rail is columns 699 and 700.
-    const auto controls = inkColumns(frame, 460, 698, 560, 599);
-    EXPECT_GE(controls.first, 460);
+    EXPECT_GE(inkColumns(frame, 460, 698, 560, 599).first, 460) << "no controls line";
     EXPECT_LT(inkColumns(frame, 699, 799, 560, 599).first, 0) << "controls line reaches the rail";
 
     // At least 10 px of white between one text of the bottom line and the next.
     const auto [scoreLeft, scoreRight] = inkColumns(frame, 250, 459, 550, 599);
     EXPECT_LE(scoreRight, 460 - 11) << "\"Score: 99999\" runs into the controls line";
-    EXPECT_LE(inkColumns(frame, 100, 249, 550, 599).second, 250 - 11) << "\"Balls: 3\" runs into the score";
+    EXPECT_LE(inkColumns(frame, 100, 249, 550, 599).second, 250 - 11)
+        << "\"Balls: 3\" runs into the score";
     EXPECT_GE(scoreLeft, 250);
 }
