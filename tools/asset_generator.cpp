@@ -1,7 +1,8 @@
 // tools/asset_generator.cpp
-// quorveldan-assets DATA_DIR: draws the game's five pictures and synthesises its three sounds
-// into DATA_DIR. Everything comes from fixed numbers (the noise has a fixed seed), so every
-// run writes the same bytes.
+// quorveldan-assets DATA_DIR ICON_DIR: draws the game's five pictures, its window icon and
+// synthesises its three sounds into DATA_DIR, and writes the desktop icons (a PNG per size and
+// an SVG) into ICON_DIR. Everything comes from fixed numbers (the noise has a fixed seed), so
+// every run writes the same bytes.
 #include <platform/image.h>
 #include <platform/png_file.h>
 
@@ -243,23 +244,11 @@ bool insidePolygon(const TPoint& p, const std::vector<TPoint>& corners)
     return inside;
 }
 
-TShade shadeStar(double px, double py)
+// The colour of the facet between corners k and k + 1: the triangle they make with the raised
+// centre, lit by the key light. Flat, so one colour per facet.
+TShade starFacet(int k)
 {
     static const std::vector<TPoint> corners = starCorners();
-    const TPoint p = {px - starImageSize * 0.5, starImageSize * 0.5 - py};
-
-    double edge = 1e9;
-    for (std::size_t i = 0; i < corners.size(); ++i)
-        edge = std::min(edge, distanceToSegment(p, corners[i], corners[(i + 1) % corners.size()]));
-    const bool inside = insidePolygon(p, corners);
-    const TShade outline = {0.32, 0.16, 0.02, inside ? 1.0 : 0.0};
-    if (!inside || edge < starOutlineWidth)
-        return outline;
-
-    // The facet between corners k and k + 1 is the triangle they make with the raised centre.
-    double angle = pi * 0.5 - std::atan2(p.y, p.x);
-    angle -= 2.0 * pi * std::floor(angle / (2.0 * pi));
-    const int k = int(angle / (pi / 5.0)) % 10;
     const TPoint& a = corners[k];
     const TPoint& b = corners[(k + 1) % 10];
     const TVec3 ca = {a.x, a.y, -starBevelHeight};
@@ -274,6 +263,31 @@ TShade shadeStar(double px, double py)
     const double light = 0.3 + 0.9 * diffuse;
     return {std::min(1.0, 1.0 * light + 0.3 * shine), std::min(1.0, 0.74 * light + 0.3 * shine),
             std::min(1.0, 0.12 * light + 0.25 * shine), 1.0};
+}
+
+const TShade starOutline = {0.32, 0.16, 0.02, 1.0};
+
+// outlineWidth in the star's own pixels: the icon draws the star small and needs it wider.
+TShade shadeStarOutlined(double px, double py, double outlineWidth)
+{
+    static const std::vector<TPoint> corners = starCorners();
+    const TPoint p = {px - starImageSize * 0.5, starImageSize * 0.5 - py};
+
+    double edge = 1e9;
+    for (std::size_t i = 0; i < corners.size(); ++i)
+        edge = std::min(edge, distanceToSegment(p, corners[i], corners[(i + 1) % corners.size()]));
+    const bool inside = insidePolygon(p, corners);
+    if (!inside || edge < outlineWidth)
+        return {starOutline.r, starOutline.g, starOutline.b, inside ? 1.0 : 0.0};
+
+    double angle = pi * 0.5 - std::atan2(p.y, p.x);
+    angle -= 2.0 * pi * std::floor(angle / (2.0 * pi));
+    return starFacet(int(angle / (pi / 5.0)) % 10);
+}
+
+TShade shadeStar(double px, double py)
+{
+    return shadeStarOutlined(px, py, starOutlineWidth);
 }
 
 // The two drop masks, tested at scale 1 with the ball mask on the truncated ball centre and
@@ -305,6 +319,225 @@ TImage solidDisc(int size)
         }
     }
     return image;
+}
+
+// ---------------------------------------------------------------------------------------
+// The icon: a star hole above the ball resting on the tilted bar, on a white tile like the
+// field. Laid out in units of the icon's width (0 .. 1, y down) and drawn afresh at every size,
+// so each one is sharp; the thin parts are held to a minimum width in pixels so that 16 px
+// still reads. The SVG draws the same layout with flat shapes and gradients.
+
+struct TIconLayout
+{
+    double tileInset = 0.03, tileCorner = 0.19, tileBorder = 0.025;
+    TPoint starCentre = {0.6, 0.34};
+    double starRadius = 0.31;  // the star's outer points
+    TPoint barLeft = {0.1, 0.83}, barRight = {0.9, 0.66};
+    double barWidth = 0.07, knobRadius = 0.05;
+    double ballX = 0.3, ballRadius = 0.14;
+};
+
+constexpr TIconLayout iconLayout;
+
+// Units per pixel of the star's and the hole's own pictures, as the game lays them: the hole
+// 0.75 times its size, 3 pixels below the star's centre.
+constexpr double iconStarPixel = iconLayout.starRadius / starOuterRadius;
+constexpr double iconHolePixel = 0.75 * iconStarPixel;
+constexpr TPoint iconHoleCentre = {iconLayout.starCentre.x,
+                                   iconLayout.starCentre.y + 3.0 * iconStarPixel};
+
+// The bar's centre line as a unit direction, and its upward normal (y down).
+TPoint iconBarDirection()
+{
+    const double dx = iconLayout.barRight.x - iconLayout.barLeft.x;
+    const double dy = iconLayout.barRight.y - iconLayout.barLeft.y;
+    const double length = std::hypot(dx, dy);
+    return {dx / length, dy / length};
+}
+
+// Where the ball touches the top of the bar, a bar as wide as width, at ballX.
+TPoint iconBallCentre(double barWidth)
+{
+    const TPoint d = iconBarDirection();
+    const TPoint up = {d.y, -d.x};
+    const double t = (iconLayout.ballX - iconLayout.barLeft.x) / d.x;
+    const double lift = barWidth * 0.5 + iconLayout.ballRadius;
+    return {iconLayout.barLeft.x + t * d.x + lift * up.x,
+            iconLayout.barLeft.y + t * d.y + lift * up.y};
+}
+
+// Layer over what is below: straight colours, coverage as alpha.
+TShade over(const TShade& top, const TShade& below)
+{
+    const double a = top.coverage + below.coverage * (1.0 - top.coverage);
+    if (a <= 0.0)
+        return below;
+    const auto channel = [&](double t, double b) {
+        return (t * top.coverage + b * below.coverage * (1.0 - top.coverage)) / a;
+    };
+    return {channel(top.r, below.r), channel(top.g, below.g), channel(top.b, below.b), a};
+}
+
+bool insideRoundedSquare(double u, double v, double inset, double corner)
+{
+    const double lo = inset + corner, hi = 1.0 - inset - corner;
+    const double dx = std::max({lo - u, 0.0, u - hi});
+    const double dy = std::max({lo - v, 0.0, v - hi});
+    return dx * dx + dy * dy <= corner * corner;
+}
+
+// An icon size pixels across; u, v in pixels as the other shaders take them.
+TShade shadeIcon(double u, double v, int pixels)
+{
+    const double px = 1.0 / pixels;
+    u *= px;
+    v *= px;
+    const TIconLayout& l = iconLayout;
+
+    const double border = std::max(l.tileBorder, px);
+    TShade shade = {0.55, 0.55, 0.56, insideRoundedSquare(u, v, l.tileInset, l.tileCorner)};
+    if (insideRoundedSquare(u, v, l.tileInset + border, l.tileCorner - border))
+        shade = {1.0, 1.0, 1.0, 1.0};
+
+    const double outline = std::max(starOutlineWidth, 0.5 * px / iconStarPixel);
+    shade = over(shadeStarOutlined(starImageSize * 0.5 + (u - l.starCentre.x) / iconStarPixel,
+                                   starImageSize * 0.5 + (v - l.starCentre.y) / iconStarPixel,
+                                   outline),
+                 shade);
+    shade = over(shadeHole(holeImageSize * 0.5 + (u - iconHoleCentre.x) / iconHolePixel,
+                           holeImageSize * 0.5 + (v - iconHoleCentre.y) / iconHolePixel),
+                 shade);
+
+    // The bar and its two end knobs, in the game's greys.
+    const double barWidth = std::max(l.barWidth, 1.6 * px);
+    const double knob = std::max(l.knobRadius, 1.2 * px);
+    const TPoint d = iconBarDirection();
+    const double along = (u - l.barLeft.x) * d.x + (v - l.barLeft.y) * d.y;
+    const double across = (u - l.barLeft.x) * d.y - (v - l.barLeft.y) * d.x;
+    const double barLength = std::hypot(l.barRight.x - l.barLeft.x, l.barRight.y - l.barLeft.y);
+    if (along >= 0.0 && along <= barLength && std::fabs(across) <= barWidth * 0.5)
+        shade = over({0.5, 0.5, 0.5, 1.0}, shade);
+    for (const TPoint& end : {l.barLeft, l.barRight})
+    {
+        if (std::hypot(u - end.x, v - end.y) <= knob)
+            shade = over({0.38, 0.38, 0.38, 1.0}, shade);
+    }
+
+    // The ball, tinted as the game tints it.
+    const TPoint ball = iconBallCentre(barWidth);
+    constexpr double tint = 192.0 / 255.0;
+    TShade steel = shadeBall(ballImageSize * 0.5 + (u - ball.x) / l.ballRadius * ballRadius,
+                             ballImageSize * 0.5 + (v - ball.y) / l.ballRadius * ballRadius);
+    steel.r *= tint;
+    steel.g *= tint;
+    steel.b *= tint;
+    return over(steel, shade);
+}
+
+TImage renderIcon(int pixels)
+{
+    return renderImage(pixels, pixels, [pixels](double u, double v) {
+        return shadeIcon(u, v, pixels);
+    });
+}
+
+std::string svgColour(const TShade& s)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "#%06x", unsigned(toArgb(1.0, s.r, s.g, s.b) & 0xFFFFFFu));
+    return text;
+}
+
+std::string svgNumber(double v)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", v);
+    return text;
+}
+
+// The same layout on a 256-unit canvas.
+std::string iconSvg()
+{
+    constexpr double size = 256.0;
+    const TIconLayout& l = iconLayout;
+    const auto n = [](double units) { return svgNumber(units * size); };
+    std::string svg =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" "
+        "viewBox=\"0 0 256 256\">\n"
+        "  <defs>\n"
+        // The hole's lip: dark on the side facing away from the light, upper left.
+        "    <linearGradient id=\"lip\" x1=\"0.15\" y1=\"0.1\" x2=\"0.85\" y2=\"0.9\">\n"
+        "      <stop offset=\"0\" stop-color=\"#1f1f20\"/>\n"
+        "      <stop offset=\"0.5\" stop-color=\"#8a8a8c\"/>\n"
+        "      <stop offset=\"1\" stop-color=\"#e8e8ea\"/>\n"
+        "    </linearGradient>\n"
+        "    <radialGradient id=\"lipFade\">\n"
+        "      <stop offset=\"0.85\" stop-color=\"#fff\" stop-opacity=\"1\"/>\n"
+        "      <stop offset=\"1\" stop-color=\"#fff\" stop-opacity=\"0\"/>\n"
+        "    </radialGradient>\n"
+        "    <mask id=\"lipMask\"><circle cx=\"0.5\" cy=\"0.5\" r=\"0.5\" "
+        "fill=\"url(#lipFade)\" transform=\"";
+    const double lip = holeLipRadius * iconHolePixel * size;
+    svg += "translate(" + svgNumber(iconHoleCentre.x * size - lip) + " " +
+           svgNumber(iconHoleCentre.y * size - lip) + ") scale(" + svgNumber(2.0 * lip) +
+           ")\"/></mask>\n";
+    // The ball: a highlight upper left, darker toward the rim.
+    svg += "    <radialGradient id=\"steel\" cx=\"0.5\" cy=\"0.5\" r=\"0.5\" fx=\"0.32\" "
+           "fy=\"0.3\">\n"
+           "      <stop offset=\"0\" stop-color=\"#ffffff\"/>\n"
+           "      <stop offset=\"0.25\" stop-color=\"#b4b6ba\"/>\n"
+           "      <stop offset=\"0.7\" stop-color=\"#7c7e82\"/>\n"
+           "      <stop offset=\"1\" stop-color=\"#3a3b3d\"/>\n"
+           "    </radialGradient>\n"
+           "  </defs>\n";
+
+    const double inset = l.tileInset * size, border = l.tileBorder * size;
+    svg += "  <rect x=\"" + svgNumber(inset + border * 0.5) + "\" y=\"" +
+           svgNumber(inset + border * 0.5) + "\" width=\"" +
+           svgNumber(size - 2.0 * inset - border) + "\" height=\"" +
+           svgNumber(size - 2.0 * inset - border) + "\" rx=\"" +
+           svgNumber(l.tileCorner * size - border * 0.5) + "\" fill=\"#ffffff\" stroke=\"" +
+           svgColour({0.55, 0.55, 0.56, 1.0}) + "\" stroke-width=\"" + svgNumber(border) +
+           "\"/>\n";
+
+    // The star: its outline, then the ten facets inset by the outline's width.
+    const std::vector<TPoint> corners = starCorners();
+    const auto starPoint = [&](const TPoint& c, double shrink) {
+        return n(l.starCentre.x + c.x * shrink * iconStarPixel) + "," +
+               n(l.starCentre.y - c.y * shrink * iconStarPixel);
+    };
+    svg += "  <polygon fill=\"" + svgColour(starOutline) + "\" points=\"";
+    for (const TPoint& c : corners)
+        svg += starPoint(c, 1.0) + " ";
+    svg.back() = '"';
+    svg += "/>\n";
+    const double shrink = 1.0 - 2.2 * starOutlineWidth / starOuterRadius;
+    for (int k = 0; k < 10; ++k)
+    {
+        svg += "  <polygon fill=\"" + svgColour(starFacet(k)) + "\" points=\"" +
+               starPoint({0.0, 0.0}, shrink) + " " + starPoint(corners[k], shrink) + " " +
+               starPoint(corners[(k + 1) % 10], shrink) + "\"/>\n";
+    }
+
+    svg += "  <circle cx=\"" + n(iconHoleCentre.x) + "\" cy=\"" + n(iconHoleCentre.y) +
+           "\" r=\"" + svgNumber(lip) + "\" fill=\"url(#lip)\" mask=\"url(#lipMask)\"/>\n";
+    svg += "  <circle cx=\"" + n(iconHoleCentre.x) + "\" cy=\"" + n(iconHoleCentre.y) +
+           "\" r=\"" + n(holeShaftRadius * iconHolePixel) + "\" fill=\"#0d0d0e\"/>\n";
+
+    svg += "  <line x1=\"" + n(l.barLeft.x) + "\" y1=\"" + n(l.barLeft.y) + "\" x2=\"" +
+           n(l.barRight.x) + "\" y2=\"" + n(l.barRight.y) + "\" stroke=\"#808080\" " +
+           "stroke-width=\"" + n(l.barWidth) + "\"/>\n";
+    for (const TPoint& end : {l.barLeft, l.barRight})
+    {
+        svg += "  <circle cx=\"" + n(end.x) + "\" cy=\"" + n(end.y) + "\" r=\"" +
+               n(l.knobRadius) + "\" fill=\"#616161\"/>\n";
+    }
+    const TPoint ball = iconBallCentre(l.barWidth);
+    svg += "  <circle cx=\"" + n(ball.x) + "\" cy=\"" + n(ball.y) + "\" r=\"" +
+           n(l.ballRadius) + "\" fill=\"url(#steel)\"/>\n";
+    svg += "</svg>\n";
+    return svg;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -470,6 +703,24 @@ void putLittleEndian(std::vector<std::uint8_t>& out, std::uint32_t value, int by
         out.push_back(std::uint8_t(value >> (8 * i)));
 }
 
+bool writeFile(const std::string& path, const void* data, std::size_t size, std::string& error)
+{
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (out == nullptr)
+    {
+        error = std::string("cannot create file: ") + std::strerror(errno);
+        return false;
+    }
+    const bool written = std::fwrite(data, 1, size, out) == size;
+    if (std::fclose(out) != 0 || !written)
+    {
+        error = std::string("write failed: ") + std::strerror(errno);
+        std::remove(path.c_str());
+        return false;
+    }
+    return true;
+}
+
 bool writeWav(const std::string& path, const std::vector<double>& samples, std::string& error)
 {
     constexpr int channels = 1;
@@ -496,20 +747,7 @@ bool writeWav(const std::string& path, const std::vector<double>& samples, std::
         putLittleEndian(file, std::uint32_t(q), 2);
     }
 
-    std::FILE* out = std::fopen(path.c_str(), "wb");
-    if (out == nullptr)
-    {
-        error = std::string("cannot create file: ") + std::strerror(errno);
-        return false;
-    }
-    const bool written = std::fwrite(file.data(), 1, file.size(), out) == file.size();
-    if (std::fclose(out) != 0 || !written)
-    {
-        error = std::string("write failed: ") + std::strerror(errno);
-        std::remove(path.c_str());
-        return false;
-    }
-    return true;
+    return writeFile(path, file.data(), file.size(), error);
 }
 
 bool writeImage(const std::string& path, const TImage& image, std::string& error)
@@ -520,25 +758,31 @@ bool writeImage(const std::string& path, const TImage& image, std::string& error
 
 int main(int argc, char** argv)
 {
-    if (argc != 2)
+    if (argc != 3)
     {
-        std::fprintf(stderr, "usage: quorveldan-assets DATA_DIR\n");
+        std::fprintf(stderr, "usage: quorveldan-assets DATA_DIR ICON_DIR\n");
         return EXIT_FAILURE;
     }
-    const std::string dir = std::string(argv[1]) + "/";
+    const std::string dataDir = std::string(argv[1]) + "/";
+    const std::string iconDir = std::string(argv[2]) + "/";
 
     struct TPicture
     {
-        const char* name;
+        std::string path;
         TImage image;
     };
-    const TPicture pictures[] = {
-        {"ball.png", renderImage(ballImageSize, ballImageSize, shadeBall)},
-        {"hole.png", renderImage(holeImageSize, holeImageSize, shadeHole)},
-        {"star.png", renderImage(starImageSize, starImageSize, shadeStar)},
-        {"ball_collide.png", solidDisc(ballMaskSize)},
-        {"hole_collide.png", solidDisc(holeMaskSize)},
+    std::vector<TPicture> pictures = {
+        {dataDir + "ball.png", renderImage(ballImageSize, ballImageSize, shadeBall)},
+        {dataDir + "hole.png", renderImage(holeImageSize, holeImageSize, shadeHole)},
+        {dataDir + "star.png", renderImage(starImageSize, starImageSize, shadeStar)},
+        {dataDir + "ball_collide.png", solidDisc(ballMaskSize)},
+        {dataDir + "hole_collide.png", solidDisc(holeMaskSize)},
+        // The window's icon: the size window managers ask for most.
+        {dataDir + "icon.png", renderIcon(64)},
     };
+    for (int size : {16, 32, 48, 64, 128, 256})
+        pictures.push_back({iconDir + "quorveldan-" + std::to_string(size) + ".png",
+                            renderIcon(size)});
     struct TRecording
     {
         const char* name;
@@ -553,21 +797,27 @@ int main(int argc, char** argv)
     std::string error;
     for (const TPicture& p : pictures)
     {
-        if (!writeImage(dir + p.name, p.image, error))
+        if (!writeImage(p.path, p.image, error))
         {
-            std::fprintf(stderr, "quorveldan-assets: %s%s: %s\n", dir.c_str(), p.name,
-                         error.c_str());
+            std::fprintf(stderr, "quorveldan-assets: %s: %s\n", p.path.c_str(), error.c_str());
             return EXIT_FAILURE;
         }
     }
     for (const TRecording& r : recordings)
     {
-        if (!writeWav(dir + r.name, r.samples, error))
+        if (!writeWav(dataDir + r.name, r.samples, error))
         {
-            std::fprintf(stderr, "quorveldan-assets: %s%s: %s\n", dir.c_str(), r.name,
+            std::fprintf(stderr, "quorveldan-assets: %s%s: %s\n", dataDir.c_str(), r.name,
                          error.c_str());
             return EXIT_FAILURE;
         }
+    }
+    const std::string svgPath = iconDir + "quorveldan.svg";
+    const std::string svg = iconSvg();
+    if (!writeFile(svgPath, svg.data(), svg.size(), error))
+    {
+        std::fprintf(stderr, "quorveldan-assets: %s: %s\n", svgPath.c_str(), error.c_str());
+        return EXIT_FAILURE;
     }
     return EXIT_SUCCESS;
 }
