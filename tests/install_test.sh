@@ -1,0 +1,151 @@
+#!/bin/bash
+# `cmake --install` into a staging folder: the layout, the menu entry, metainfo and man page
+# pass their validators, and the installed game, started through its link from another
+# folder on a private virtual X server, shows the title panel and leaves with status 0 on
+# Escape.
+# Usage: install_test.sh BUILD_DIR      (exit 77, CTest's skip code, when a tool is missing)
+set -u
+
+readonly startSeconds=30   # generous: a sanitizer build loads its assets slowly
+readonly exitSeconds=10
+readonly maxDifferentPixels=4800  # 1 % of the 800x600 screen
+
+if [ $# -ne 1 ]; then
+    echo "usage: $0 BUILD_DIR" >&2
+    exit 2
+fi
+build=$(realpath "$1")
+for tool in cmake desktop-file-validate appstreamcli man Xvfb xdotool import compare identify; do
+    if ! command -v "$tool" > /dev/null; then
+        echo "SKIP: $tool is not installed"
+        exit 77
+    fi
+done
+
+work=$(mktemp -d)
+chmod 700 "$work"
+xvfbPid=
+gamePid=
+cleanUp()
+{
+    [ -n "$gamePid" ] && kill -KILL "$gamePid" 2> /dev/null
+    [ -n "$xvfbPid" ] && kill -TERM "$xvfbPid" 2> /dev/null && wait "$xvfbPid" 2> /dev/null
+    rm -rf "$work"
+}
+trap cleanUp EXIT
+trap 'exit 1' INT TERM
+
+fail()
+{
+    echo "FAIL: $*" >&2
+    for log in "$work"/*.log; do
+        [ -s "$log" ] && { echo "--- $(basename "$log")" >&2; cat "$log" >&2; }
+    done
+    exit 1
+}
+
+# The prefix is what the .deb uses; DESTDIR stages it where nothing else looks.
+root=$work/root
+DESTDIR=$root cmake --install "$build" --prefix /usr > "$work/install.log" 2>&1 ||
+    fail "cmake --install failed"
+usr=$root/usr
+
+# Everything a player's desktop looks for, and links that stay inside the tree.
+for file in lib/quorveldan/quorveldan share/games/quorveldan/gothic.ttf \
+    share/games/quorveldan/ball.png share/games/quorveldan/icon.png \
+    share/applications/org.quorveldan.quorveldan.desktop \
+    share/metainfo/org.quorveldan.quorveldan.metainfo.xml \
+    share/icons/hicolor/{16x16,32x32,48x48,64x64,128x128,256x256}/apps/quorveldan.png \
+    share/icons/hicolor/scalable/apps/quorveldan.svg share/man/man6/quorveldan.6.gz \
+    share/doc/quorveldan/copyright share/doc/quorveldan/font-copyright \
+    share/doc/quorveldan/changelog.gz; do
+    [ -f "$usr/$file" ] || fail "no $file in the installed tree"
+done
+for link in games/quorveldan lib/quorveldan/data; do
+    [ -L "$usr/$link" ] || fail "$link is not a symbolic link"
+    case $(readlink "$usr/$link") in
+        /*) fail "$link points to the absolute path $(readlink "$usr/$link")" ;;
+    esac
+    [ -e "$usr/$link" ] || fail "$link points to nothing: $(readlink "$usr/$link")"
+done
+echo "ok: the program, data, menu entry, icons, man page and docs are in place"
+
+# The build's own helpers stay behind.
+strays=$(cd "$root" && find . -name '*test*' -o -name '*bench*' -o -name '*fuzz*' \
+                             -o -name 'quorveldan-*' -o -name '*.license')
+[ -z "$strays" ] || fail "installed what is not the game's: $strays"
+echo "ok: no tests, benchmarks, fuzzers or build tools installed"
+
+for size in 16 32 48 64 128 256; do
+    got=$(identify -format '%wx%h %[channels]' \
+          "$usr/share/icons/hicolor/${size}x${size}/apps/quorveldan.png")
+    [ "$got" = "${size}x${size} srgba" ] || fail "the ${size}px icon is $got"
+done
+echo "ok: each icon is RGBA at its size"
+
+desktop-file-validate "$usr/share/applications/org.quorveldan.quorveldan.desktop" \
+    > "$work/desktop.log" 2>&1 || fail "desktop-file-validate rejects the menu entry"
+[ -s "$work/desktop.log" ] && fail "desktop-file-validate has remarks"
+appstreamcli validate --no-net --pedantic "$usr/share/metainfo/org.quorveldan.quorveldan.metainfo.xml" \
+    > "$work/appstream.log" 2>&1 || fail "appstreamcli rejects the metainfo"
+grep -q '^[EWIP]:' "$work/appstream.log" && fail "appstreamcli has remarks"
+rm -f "$work/desktop.log" "$work/appstream.log"
+MANWIDTH=80 man --warnings -l "$usr/share/man/man6/quorveldan.6.gz" > /dev/null 2> "$work/man.log"
+[ -s "$work/man.log" ] && fail "man warns about the man page"
+echo "ok: menu entry, metainfo and man page pass their validators"
+
+# The title frame as the replay program draws it, for the screenshot to match.
+printf '5 .\n' | "$build/quorveldan-replay" --shot "5:$work/title.png" > /dev/null ||
+    fail "the replay program could not draw the title frame"
+
+# A display of our own at the game's own size, so the picture is not scaled.
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -noreset 3> "$work/display" 2> "$work/xvfb.log" &
+xvfbPid=$!
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    kill -0 "$xvfbPid" 2> /dev/null || fail "Xvfb did not start"
+    sleep 0.1
+done
+[ -s "$work/display" ] || fail "Xvfb did not report its display"
+export DISPLAY=":$(head -n 1 "$work/display")"
+export SDL_AUDIODRIVER=dummy
+export XDG_RUNTIME_DIR="$work"
+echo "leak:libdbus-1.so" > "$work/lsan.supp"
+export LSAN_OPTIONS="suppressions=$work/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+
+# From a folder that holds no data/, through the link, as the menu entry starts it.
+mkdir "$work/elsewhere"
+(cd "$work/elsewhere" && exec "$usr/games/quorveldan") > "$work/game.log" 2>&1 &
+gamePid=$!
+window=
+for _ in $(seq $((startSeconds * 10))); do
+    window=$(xdotool search --onlyvisible --name '^QUORVELDAN$' 2> /dev/null | head -n 1)
+    [ -n "$window" ] && break
+    kill -0 "$gamePid" 2> /dev/null || fail "the installed game ended before its window appeared"
+    sleep 0.1
+done
+[ -n "$window" ] || fail "no window named QUORVELDAN within $startSeconds s"
+sleep 1  # a few frames presented
+
+import -window root "$work/shot.png" 2> "$work/import.log" || fail "screenshot failed"
+# On a screen with a 16-bit 800x600 mode the game takes it and each colour loses its low bits;
+# the fuzz absorbs that.
+different=$(compare -metric AE -fuzz 4% "$work/shot.png" "$work/title.png" null: 2>&1)
+[ "$different" -le "$maxDifferentPixels" ] 2> /dev/null ||
+    fail "the screen is not the title frame: $different pixels differ"
+echo "ok: the installed game shows the title panel ($different pixels differ)"
+
+timeout 5 xdotool windowfocus --sync "$window" key Escape 2> "$work/xdotool.log" ||
+    fail "xdotool could not send Escape"
+for _ in $(seq $((exitSeconds * 10))); do
+    kill -0 "$gamePid" 2> /dev/null || break
+    sleep 0.1
+done
+kill -0 "$gamePid" 2> /dev/null && fail "still running $exitSeconds s after Escape"
+wait "$gamePid"
+status=$?
+gamePid=
+[ "$status" -eq 0 ] || fail "exit status $status after Escape, expected 0"
+echo "ok: Escape ends the installed game with status 0"
+echo "PASS"
