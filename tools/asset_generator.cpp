@@ -1,7 +1,7 @@
 // tools/asset_generator.cpp
-// quorveldan-assets DATA_DIR ICON_DIR: draws the game's five pictures, its window icon and
-// synthesises its three sounds into DATA_DIR, and writes the desktop icons (a PNG per size and
-// an SVG) into ICON_DIR. Everything comes from fixed numbers (the noise has a fixed seed), so
+// quorveldan-assets DATA_DIR ICON_DIR SIZE...: draws the game's five pictures, its window icon
+// and synthesises its three sounds into DATA_DIR, and writes the desktop icons into ICON_DIR,
+// quorveldan-SIZE.png for each SIZE in pixels and quorveldan.svg. Everything comes from fixed numbers (the noise has a fixed seed), so
 // every run writes the same bytes.
 #include <platform/image.h>
 #include <platform/png_file.h>
@@ -346,7 +346,7 @@ constexpr double iconHolePixel = 0.75 * iconStarPixel;
 constexpr TPoint iconHoleCentre = {iconLayout.starCentre.x,
                                    iconLayout.starCentre.y + 3.0 * iconStarPixel};
 
-// The bar's centre line as a unit direction, and its upward normal (y down).
+// The direction of the bar's centre line, left end to right, as a unit vector.
 TPoint iconBarDirection()
 {
     const double dx = iconLayout.barRight.x - iconLayout.barLeft.x;
@@ -386,7 +386,7 @@ bool insideRoundedSquare(double u, double v, double inset, double corner)
     return dx * dx + dy * dy <= corner * corner;
 }
 
-// An icon size pixels across; u, v in pixels as the other shaders take them.
+// The icon drawn pixels across; u, v in its pixels, as the other shaders take theirs.
 TShade shadeIcon(double u, double v, int pixels)
 {
     const double px = 1.0 / pixels;
@@ -758,9 +758,9 @@ bool writeImage(const std::string& path, const TImage& image, std::string& error
 
 int main(int argc, char** argv)
 {
-    if (argc != 3)
+    if (argc < 3)
     {
-        std::fprintf(stderr, "usage: quorveldan-assets DATA_DIR ICON_DIR\n");
+        std::fprintf(stderr, "usage: quorveldan-assets DATA_DIR ICON_DIR SIZE...\n");
         return EXIT_FAILURE;
     }
     const std::string dataDir = std::string(argv[1]) + "/";
@@ -780,9 +780,17 @@ int main(int argc, char** argv)
         // The window's icon: the size window managers ask for most.
         {dataDir + "icon.png", renderIcon(64)},
     };
-    for (int size : {16, 32, 48, 64, 128, 256})
+    for (int i = 3; i < argc; ++i)
+    {
+        const int size = std::atoi(argv[i]);
+        if (size < 1 || size > 1024)
+        {
+            std::fprintf(stderr, "quorveldan-assets: icon size '%s' is not 1 to 1024\n", argv[i]);
+            return EXIT_FAILURE;
+        }
         pictures.push_back({iconDir + "quorveldan-" + std::to_string(size) + ".png",
                             renderIcon(size)});
+    }
     struct TRecording
     {
         const char* name;
