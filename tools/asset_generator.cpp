@@ -395,7 +395,8 @@ TShade shadeIcon(double u, double v, int pixels)
     const TIconLayout& l = iconLayout;
 
     const double border = std::max(l.tileBorder, px);
-    TShade shade = {0.55, 0.55, 0.56, insideRoundedSquare(u, v, l.tileInset, l.tileCorner)};
+    TShade shade = {0.55, 0.55, 0.56,
+                    insideRoundedSquare(u, v, l.tileInset, l.tileCorner) ? 1.0 : 0.0};
     if (insideRoundedSquare(u, v, l.tileInset + border, l.tileCorner - border))
         shade = {1.0, 1.0, 1.0, 1.0};
 
@@ -727,7 +728,12 @@ bool writeWav(const std::string& path, const std::vector<double>& samples, std::
     constexpr int bytesPerSample = 2;
     const std::uint32_t dataBytes = std::uint32_t(samples.size() * bytesPerSample);
     std::vector<std::uint8_t> file;
-    const auto putTag = [&file](const char* tag) { file.insert(file.end(), tag, tag + 4); };
+    // Byte by byte: GCC 12 mistakes a four-byte insert here for an overflow once writeWav is
+    // inlined into main.
+    const auto putTag = [&file](const char* tag) {
+        for (int i = 0; i < 4; ++i)
+            file.push_back(std::uint8_t(tag[i]));
+    };
     putTag("RIFF");
     putLittleEndian(file, 36 + dataBytes, 4);
     putTag("WAVE");
