@@ -8,7 +8,7 @@ set -u
 
 readonly startSeconds=30   # generous: a sanitizer build loads its assets slowly
 readonly exitSeconds=10
-readonly maxDifferentPixels=4800  # 1 % of the 800x600 screen
+readonly maxDifferentPixels=480   # 0.1 % of the 800x600 screen; a missing title line is thousands
 
 if [ $# -ne 1 ]; then
     echo "usage: $0 BUILD_DIR" >&2
