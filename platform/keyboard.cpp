@@ -2,39 +2,46 @@
 
 #include <limits>
 
+static_assert(TKeyboard::sourceCount <= 8, "one bit of holders_ per source");
+
 namespace
 {
 bool isKey(int key)
 {
     return key >= 0 && key < TKeyboard::keyCount;
 }
+
+bool isSource(int source)
+{
+    return source >= 0 && source < TKeyboard::sourceCount;
+}
 }  // namespace
 
-void TKeyboard::press(int key, bool repeat)
+void TKeyboard::press(int key, bool repeat, int source)
 {
-    if (!isKey(key))
+    if (!isKey(key) || !isSource(source))
         return;
-    down_[key] = true;
+    holders_[key] |= std::uint8_t(1u << source);
     // Held at the top rather than wrapping to a negative count.
     if (!repeat && hits_[key] < std::numeric_limits<int>::max())
         ++hits_[key];
 }
 
-void TKeyboard::release(int key)
+void TKeyboard::release(int key, int source)
 {
-    if (isKey(key))
-        down_[key] = false;
+    if (isKey(key) && isSource(source))
+        holders_[key] &= std::uint8_t(~(1u << source));
 }
 
 void TKeyboard::clearAll()
 {
-    down_.fill(false);
+    holders_.fill(0);
     hits_.fill(0);
 }
 
 bool TKeyboard::isKeyDown(int key) const
 {
-    return isKey(key) && down_[key];
+    return isKey(key) && holders_[key] != 0;
 }
 
 int TKeyboard::keyHitCount(int key)

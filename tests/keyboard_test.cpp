@@ -92,3 +92,38 @@ TEST(Keyboard, CodesOutsideTheTableAreIgnored)
         EXPECT_EQ(keys.keyHitCount(code), 1);
     }
 }
+
+// The keyboard and a gamepad both holding A: each release lets go of its own hold only.
+TEST(Keyboard, SourcesHoldKeysSeparately)
+{
+    constexpr int pad = 1;
+    constexpr int lastPad = TKeyboard::sourceCount - 1;
+    TKeyboard keys;
+    keys.press(keyA, false);
+    keys.press(keyA, false, pad);
+    EXPECT_EQ(keys.keyHitCount(keyA), 2);  // two presses, one from each
+    keys.release(keyA, pad);
+    EXPECT_TRUE(keys.isKeyDown(keyA));  // the keyboard still holds it
+    keys.press(keyA, false, pad);
+    keys.release(keyA);
+    EXPECT_TRUE(keys.isKeyDown(keyA));  // and now the pad does
+    keys.release(keyA, lastPad);        // a release from a source that never held it
+    EXPECT_TRUE(keys.isKeyDown(keyA));
+    keys.release(keyA, pad);
+    EXPECT_FALSE(keys.isKeyDown(keyA));
+
+    keys.press(keyZ, false, lastPad);
+    keys.press(keyA, false, pad);
+    keys.clearAll();  // focus lost lets go of every source's keys
+    EXPECT_FALSE(keys.isKeyDown(keyZ));
+    EXPECT_FALSE(keys.isKeyDown(keyA));
+    EXPECT_EQ(keys.keyHitCount(keyZ), 0);
+
+    for (int source : {-1, TKeyboard::sourceCount, 1 << 20})
+    {
+        SCOPED_TRACE(source);
+        keys.press(keyA, false, source);
+        EXPECT_FALSE(keys.isKeyDown(keyA));
+        EXPECT_EQ(keys.keyHitCount(keyA), 0);
+    }
+}

@@ -3,6 +3,7 @@
 
 #include "audio_device.h"
 #include "display.h"
+#include "gamepad.h"
 #include "key_codes.h"
 
 #include <platform/frame_timer.h>
@@ -107,6 +108,7 @@ struct TDesktopServices::TImpl
     TSdlLibrary sdl;
     TAudioDevice audio;
     TKeyboard keyboard;
+    TGamepads gamepads;
     TCanvas canvas;
     std::unique_ptr<TDisplay> display;
     std::unique_ptr<TFrameTimer> timer;
@@ -144,7 +146,17 @@ void TDesktopServices::TImpl::pumpEvents()
         case SDL_WINDOWEVENT:
             // The keys let go in another application would otherwise stay held here.
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+            {
                 keyboard.clearAll();
+                gamepads.forgetHeldKeys();
+            }
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+        case SDL_CONTROLLERAXISMOTION:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            gamepads.handle(event, keyboard);
             break;
         case SDL_AUDIODEVICEREMOVED:
             if (event.adevice.iscapture == 0)

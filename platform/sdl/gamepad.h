@@ -1,0 +1,42 @@
+// platform/sdl/gamepad.h
+// Game controllers as more keyboards: each open pad is a key source of its own and holds the
+// same virtual keys the keyboard does. Left stick up/down and the D-pad up/down: A/Z; right
+// stick up/down: Up/Down; Start and the south face button: Space; Back: Escape. A stick
+// counts past a quarter of its travel and the keys stay digital, so the bar moves exactly as
+// it does from the keyboard. SDL's mapping database names the controls, with whatever
+// SDL_GAMECONTROLLERCONFIG adds.
+#pragma once
+
+#include <platform/keyboard.h>
+
+#include <vector>
+
+union SDL_Event;
+
+class TGamepads
+{
+public:
+    // Starts SDL's game controller support; pads present now arrive as events like pads
+    // plugged in later. Without that support the keyboard serves alone.
+    TGamepads();
+    ~TGamepads();
+    TGamepads(const TGamepads&) = delete;
+    TGamepads& operator=(const TGamepads&) = delete;
+
+    // A pad added, removed, or one of its sticks or buttons moved: the keys it holds in
+    // keyboard follow. A pulled pad releases everything it held. Other events are ignored.
+    void handle(const SDL_Event& event, TKeyboard& keyboard);
+    // After keyboard.clearAll(): the pads hold nothing any more either, until their next
+    // event presses again whatever is still held.
+    void forgetHeldKeys();
+
+private:
+    struct TPad;
+
+    TPad* find(int instanceId);
+    void open(int deviceIndex, TKeyboard& keyboard);
+    void close(int instanceId, TKeyboard& keyboard);
+
+    bool started_ = false;
+    std::vector<TPad> pads_;
+};
