@@ -1,0 +1,82 @@
+#!/bin/bash
+# The program's options: --help and --version print and leave with status 0 without opening
+# the display or the sound; anything else gets one line and the usage on standard error and
+# status 2. With no argument it starts the game as ever.
+# Usage: command_line_test.sh BUILD_DIR VERSION
+set -u
+
+if [ $# -ne 2 ]; then
+    echo "usage: $0 BUILD_DIR VERSION" >&2
+    exit 2
+fi
+program=$(realpath "$1")/quorveldan
+version=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+fail()
+{
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# A display that cannot be reached, and SDL's disk audio driver, which creates its file when
+# the sound opens: a run that touched either shows it.
+run()
+{
+    rm -f "$work/sound.raw"
+    env -u WAYLAND_DISPLAY DISPLAY=/nonexistent/x11:0 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk \
+        SDL_DISKAUDIOFILE="$work/sound.raw" timeout -s KILL 30 "$program" "$@" \
+        > "$work/out" 2> "$work/err" < /dev/null
+    status=$?
+}
+
+expectAnswered()
+{
+    [ "$status" -eq 0 ] || fail "'$*': status $status, expected 0: $(cat "$work/err")"
+    [ -s "$work/err" ] && fail "'$*' wrote to standard error: $(cat "$work/err")"
+    [ -e "$work/sound.raw" ] && fail "'$*' opened the sound"
+    echo "ok: '$*' answers with status 0 and touches neither display nor sound"
+}
+
+run --help
+expectAnswered --help
+grep -q '^Usage: quorveldan' "$work/out" || fail "--help prints no usage line"
+grep -q 'Escape' "$work/out" || fail "--help does not name the keys"
+
+run --version
+expectAnswered --version
+[ "$(cat "$work/out")" = "quorveldan $version" ] ||
+    fail "--version printed '$(cat "$work/out")', expected 'quorveldan $version'"
+
+# Each with the argument the message must name.
+cases=(
+    "--fullscreen|--fullscreen"
+    "-h|-h"
+    "|"
+    "--help --version|--version"
+    "--version extra|extra"
+    "play --help|play"
+)
+for c in "${cases[@]}"; do
+    read -r -a args <<< "${c%%|*}"
+    [ "${#args[@]}" -eq 0 ] && args=("")
+    named=${c#*|}
+    run "${args[@]}"
+    [ "$status" -eq 2 ] || fail "'${c%%|*}': status $status, expected 2"
+    [ -s "$work/out" ] && fail "'${c%%|*}' wrote to standard output"
+    [ "$(head -n 1 "$work/err")" = "quorveldan: unexpected argument '$named'" ] ||
+        fail "'${c%%|*}': first line '$(head -n 1 "$work/err")'"
+    [ "$(sed -n 2p "$work/err")" = "Usage: quorveldan [--help | --version]" ] ||
+        fail "'${c%%|*}': no usage after the message"
+    [ "$(wc -l < "$work/err")" -eq 2 ] || fail "'${c%%|*}': more than two lines"
+    [ -e "$work/sound.raw" ] && fail "'${c%%|*}' opened the sound"
+done
+echo "ok: unknown arguments get the message and the usage, status 2"
+
+# The same probe on a start without arguments: it opens the sound, then fails on the display.
+run
+[ "$status" -eq 1 ] || fail "without arguments and without a display: status $status, expected 1"
+[ -e "$work/sound.raw" ] || fail "without arguments the sound was not opened: the probe sees nothing"
+echo "ok: without arguments the game starts as ever (sound opened, no display: status 1)"
+echo "PASS"
