@@ -63,6 +63,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "quorveldan: %s\n", e.what());  // "cannot load /.../ball.png: ..."
         return 1;
     }
+    catch (const TDisplayLost& e)
+    {
+        std::fprintf(stderr, "quorveldan: lost the display: %s\n", e.what());
+        return 255;
+    }
     catch (const std::bad_alloc&)
     {
         std::fprintf(stderr, "Unhandled Memory Exception Error\n");

@@ -5,6 +5,7 @@
 #include "display.h"
 #include "gamepad.h"
 #include "key_codes.h"
+#include "lost_display.h"
 
 #include <platform/frame_timer.h>
 #include <platform/keyboard.h>
@@ -17,6 +18,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <unistd.h>
 
@@ -27,7 +29,8 @@ constexpr int escapeKey = 27;
 constexpr int faultStatus = 255;
 constexpr std::size_t faultStackBytes = 256 * 1024;  // room for SDL_Quit after a stack overflow
 
-// Set by SIGINT and SIGTERM, read by the event pump: all a handler may safely do.
+// Set by SIGINT, SIGTERM, SIGHUP and SIGQUIT, read by the event pump: all a handler may
+// safely do.
 std::atomic<bool> stopRequested{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
 
@@ -50,10 +53,13 @@ void onFaultTimeout(int)
     _exit(faultStatus);
 }
 
-void onFault(int)
+void onFault(int signal)
 {
-    constexpr char message[] = "Unhandled Memory Exception Error\n";
-    if (write(STDERR_FILENO, message, sizeof message - 1) < 0)
+    // abort() is no memory fault: glibc's heap checks and std::terminate have printed their
+    // own reason above this line.
+    const std::string_view message = signal == SIGABRT ? "quorveldan: aborted\n"
+                                                       : "Unhandled Memory Exception Error\n";
+    if (write(STDERR_FILENO, message.data(), message.size()) < 0)
     {
         // Nowhere left to report it; exit all the same.
     }
@@ -89,8 +95,8 @@ class TSdlLibrary
 public:
     TSdlLibrary()
     {
-        // Our own handlers turn SIGINT and SIGTERM into Escape; SDL's would post SDL_QUIT,
-        // which comes to the same, but only once SDL is up.
+        // Our own handlers turn SIGINT, SIGTERM, SIGHUP and SIGQUIT into Escape; SDL's would
+        // post SDL_QUIT for the first two, which comes to the same, but only once SDL is up.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         if (SDL_Init(SDL_INIT_EVENTS) != 0)
             throw TStartupError(std::string("cannot start SDL: ") + SDL_GetError());
@@ -171,14 +177,18 @@ void TDesktopServices::TImpl::pumpEvents()
     }
     if (stopRequested.exchange(false))
         pressEscape();
+    if (const std::string reason = lostDisplayReason(); !reason.empty())
+        throw TDisplayLost(reason);
     if (timer)
         timer->deliver();
 }
 
 TDesktopServices::TDesktopServices()
 {
-    installHandler(SIGINT, onStopSignal, SA_RESTART);
-    installHandler(SIGTERM, onStopSignal, SA_RESTART);
+    // SIGHUP: the terminal or the session closed; SIGQUIT: Ctrl+\ at the terminal.
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+        installHandler(signal, onStopSignal, SA_RESTART);
+    watchDisplay();
     enterProgramFolder();
     impl_ = std::make_unique<TImpl>();
 }
@@ -190,6 +200,7 @@ void TDesktopServices::openDisplay(int width, int height, int depth, int rate)
     impl_->display.reset();  // it shows the canvas about to be replaced
     impl_->canvas = TCanvas(width, height);
     impl_->display = std::make_unique<TDisplay>(impl_->canvas, depth, rate);
+    watchDisplay();
 }
 
 void TDesktopServices::hideCursor()
@@ -274,6 +285,6 @@ void installFaultHandlers()
     stack.ss_size = sizeof faultStack;
     sigaltstack(&stack, nullptr);
     // SA_RESETHAND: a second fault inside the handler ends the process instead of looping.
-    for (const int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL})
+    for (const int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
         installHandler(signal, onFault, SA_ONSTACK | SA_RESETHAND);
 }

@@ -6,13 +6,25 @@
 #include <platform/services.h>
 
 #include <memory>
+#include <stdexcept>
+
+// The X server reported an error nothing expected, most likely the game's window destroyed
+// by another client; thrown by the key and timer operations. The display still answers, so
+// closing the services puts its mode back as ever.
+class TDisplayLost : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
 
 class TDesktopServices : public TServices
 {
 public:
     // Makes the program's own folder (through the resolved executable path) the working
     // directory and opens sound output; without a sound device every sound operation does
-    // nothing and the game plays silently. SIGINT and SIGTERM count as an Escape press.
+    // nothing and the game plays silently. SIGINT, SIGTERM, SIGHUP and SIGQUIT count as an
+    // Escape press. A broken connection to the X server ends the process with one line and
+    // status 255.
     TDesktopServices();
     // Closes display and sound; a display mode the game changed is put back.
     ~TDesktopServices() override;
@@ -42,5 +54,6 @@ private:
 
 // For a fault nothing can handle (SIGSEGV, SIGBUS, SIGFPE, SIGILL): prints
 // "Unhandled Memory Exception Error" on standard error, puts the desktop's display mode
-// back and exits with status 255.
+// back and exits with status 255. SIGABRT (abort(), std::terminate, glibc's heap checks)
+// takes the same way out with "quorveldan: aborted".
 void installFaultHandlers();

@@ -1,0 +1,51 @@
+// platform/sdl/lost_display.cpp
+#include "lost_display.h"
+
+#include <X11/Xlib.h>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace
+{
+
+constexpr int lostStatus = 255;
+
+// Written by the error handler on the game's thread, which alone talks to the X server.
+std::string firstError;
+
+// Xlib exits itself if this returns, and the destructors would only talk to the dead
+// connection: one line, then out at once.
+int onConnectionLost(Display* display)
+{
+    std::fprintf(stderr, "quorveldan: lost the display: the connection to X server \"%s\" broke\n",
+                 DisplayString(display));
+    _exit(lostStatus);
+}
+
+int onError(Display* display, XErrorEvent* error)
+{
+    if (firstError.empty())
+    {
+        // From Xlib's own table, no round trip to the server.
+        char text[128] = "";
+        XGetErrorText(display, error->error_code, text, sizeof text);
+        firstError = std::string("X error ") + text + " on request "
+                     + std::to_string(error->request_code) + "."
+                     + std::to_string(error->minor_code);
+    }
+    return 0;
+}
+
+}  // namespace
+
+void watchDisplay()
+{
+    XSetIOErrorHandler(onConnectionLost);
+    XSetErrorHandler(onError);
+}
+
+std::string lostDisplayReason()
+{
+    return firstError;
+}

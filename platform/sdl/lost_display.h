@@ -1,0 +1,22 @@
+// platform/sdl/lost_display.h
+// The X server gone, or the game's window destroyed from outside, where Xlib's own handlers
+// would print several lines of their own and exit with status 1.
+#pragma once
+
+#include <string>
+
+// Takes over Xlib's handlers. Called twice: before SDL's video starts, since SDL hands back
+// to the handler it found when its video closes (with the window's last requests still
+// unanswered); and once the display is open, to replace the error handler SDL installs while
+// its video runs. That one puts back the display mode by asking the server from inside the
+// handler, which Xlib forbids, and it can hang there for good.
+// - A broken connection (the server ended, or killed the game as a client): nothing more can
+//   be said to the server, so "quorveldan: lost the display: REASON" goes to standard error
+//   and the process ends at once with status 255.
+// - An X error nothing expected (BadWindow for a window another client destroyed): the
+//   connection still works, so it is only remembered, for lostDisplayReason.
+void watchDisplay();
+
+// The first such X error, as "X error BadWindow (invalid Window parameter) on request 3";
+// empty while there was none.
+std::string lostDisplayReason();
