@@ -1,7 +1,10 @@
 #!/bin/bash
 # The real program on a private virtual X server: it comes up full screen with a picture,
-# leaves with status 0 on Escape and on SIGTERM, says so when it plays without a sound device,
-# and without any display it stops at once with one line on standard error.
+# leaves with status 0 on Escape and says so when it plays without a sound device. Then, with
+# an 800x600 mode for it to take, every way out puts the desktop's mode back: SIGTERM,
+# SIGHUP, SIGQUIT with status 0, a fault and abort() with their one line and status 255. A
+# lost display (window killed or destroyed from outside, the X server gone) and no display at
+# all give one line of ours, never Xlib's.
 # Usage: smoke_test.sh BUILD_DIR      (exit 77, CTest's skip code, when Xvfb is missing)
 set -u
 
@@ -18,7 +21,7 @@ if [ ! -x "$program" ]; then
     echo "FAIL: no program at $program" >&2
     exit 1
 fi
-for tool in Xvfb xdotool xwininfo import convert; do
+for tool in Xvfb xdotool xwininfo xrandr import convert; do
     if ! command -v "$tool" > /dev/null; then
         echo "SKIP: $tool is not installed"
         exit 77
@@ -130,10 +133,6 @@ timeout 5 xdotool windowfocus --sync "$window" key Escape 2> "$work/xdotool.log"
     fail "xdotool could not send Escape"
 expectCleanExit "Escape"
 
-startGame
-kill -TERM "$gamePid"
-expectCleanExit "SIGTERM"
-
 # No sound device to be had: the game plays on, silently, and its first line says so, ahead
 # of the lines libasound writes when it finds no configuration.
 SDL_AUDIODRIVER=alsa ALSA_CONFIG_PATH="$work/no-such.conf" startGame
@@ -144,17 +143,81 @@ head -n 1 "$work/game.log" | grep -qx "$noSound" || fail "no '$noSound' as the f
 [ "$(grep -cx "$noSound" "$work/game.log")" -eq 1 ] || fail "'$noSound' more than once"
 echo "ok: without a sound device: $(head -n 1 "$work/game.log")"
 
-# A memory fault: the one message, the desktop put back, status 255. A sanitizer build
-# catches the signal itself, so only a plain build is checked here.
-if ! grep -qa '__asan_init' "$program"; then
+# A mode of the game's own size, as a real monitor lists one: the game switches to it, so each
+# way out below shows whether the desktop's mode came back.
+readonly desktopSize=1024x768
+screenSize()
+{
+    xrandr 2> /dev/null | awk '/current/ {sub(",", "", $10); print $8 "x" $10; exit}'
+}
+output=$(xrandr | awk '/ connected/ {print $1; exit}')
+{ xrandr --newmode 800x600_60 40 800 840 968 1056 600 601 605 628 -hsync +vsync &&
+  xrandr --addmode "$output" 800x600_60; } 2> "$work/xrandr.log" ||
+    fail "xrandr could not give Xvfb's output $output an 800x600 mode"
+
+startInMode()
+{
     startGame
-    kill -SEGV "$gamePid"
-    waitForExit "SIGSEGV"
-    [ "$exitStatus" -eq 255 ] || fail "exit status $exitStatus after SIGSEGV, expected 255"
-    grep -qx 'Unhandled Memory Exception Error' "$work/game.log" ||
-        fail "no 'Unhandled Memory Exception Error' after SIGSEGV"
-    echo "ok: SIGSEGV ends the game with status 255 and the fault message"
-fi
+    for _ in $(seq $((startSeconds * 10))); do
+        [ "$(screenSize)" = 800x600 ] && return
+        sleep 0.1
+    done
+    fail "the game did not switch the screen to 800x600 (it is $(screenSize))"
+}
+
+expectDesktopBack()
+{
+    [ "$(screenSize)" = "$desktopSize" ] || fail "after $1 the screen stays at $(screenSize)"
+    echo "ok: after $1 the screen is back at $desktopSize"
+}
+
+# Sets exitStatus; fails unless standard error holds exactly the one line matching pattern.
+expectOneLine()
+{
+    waitForExit "$1"
+    lines=$(wc -l < "$work/game.log")
+    [ "$lines" -eq 1 ] && grep -qx -- "$2" "$work/game.log" ||
+        fail "after $1 standard error holds $lines lines, expected one matching '$2'"
+}
+
+for signal in TERM HUP QUIT; do
+    startInMode
+    kill -"$signal" "$gamePid"
+    expectCleanExit "SIG$signal"
+    expectDesktopBack "SIG$signal"
+done
+
+# The fault path: the one message, the desktop put back, status 255. A sanitizer build
+# catches SIGSEGV itself, so that one is checked on a plain build only.
+faults=("ABRT|quorveldan: aborted")
+grep -qa '__asan_init' "$program" || faults+=("SEGV|Unhandled Memory Exception Error")
+for fault in "${faults[@]}"; do
+    signal=${fault%%|*}
+    startInMode
+    kill -"$signal" "$gamePid"
+    expectOneLine "SIG$signal" "${fault#*|}"
+    [ "$exitStatus" -eq 255 ] || fail "exit status $exitStatus after SIG$signal, expected 255"
+    echo "ok: SIG$signal ends the game with status 255 and '${fault#*|}'"
+    expectDesktopBack "SIG$signal"
+done
+
+# The window destroyed by another client: the connection still answers, so the game closes
+# its display, mode and all, before it leaves.
+startInMode
+xdotool windowclose "$window" 2> "$work/xdotool.log" || fail "xdotool could not destroy the window"
+expectOneLine "the window destroyed" "quorveldan: lost the display: X error BadWindow .*"
+[ "$exitStatus" -eq 255 ] || fail "exit status $exitStatus after the window was destroyed"
+echo "ok: the window destroyed from outside: status 255, $(cat "$work/game.log")"
+expectDesktopBack "the window destroyed"
+
+# The game killed as a client of the X server (what xkill does): the connection is gone, so
+# the mode the game took stays; the desktop's is put back here for what follows.
+startInMode
+xdotool windowkill "$window" 2> "$work/xdotool.log" || fail "xdotool could not kill the window"
+expectOneLine "the window killed" "quorveldan: lost the display: .*"
+[ "$exitStatus" -eq 255 ] || fail "exit status $exitStatus after the window was killed"
+echo "ok: the window killed from outside: status 255, $(cat "$work/game.log")"
+xrandr -s "$desktopSize"
 
 # No X server and no Wayland compositor to be found.
 env -u DISPLAY -u WAYLAND_DISPLAY "$program" > /dev/null 2> "$work/nodisplay.log" &
@@ -164,4 +227,13 @@ waitForExit "starting without a display"
 lines=$(wc -l < "$work/nodisplay.log")
 [ "$lines" -eq 1 ] || fail "$lines lines on standard error without a display, expected 1"
 echo "ok: without a display: status $exitStatus and one line: $(cat "$work/nodisplay.log")"
+
+# Last, since it takes the X server away: the server ends under the running game.
+startGame
+kill -TERM "$xvfbPid"
+wait "$xvfbPid" 2> /dev/null
+xvfbPid=
+expectOneLine "the X server ended" "quorveldan: lost the display: .*"
+[ "$exitStatus" -eq 255 ] || fail "exit status $exitStatus after the X server ended"
+echo "ok: the X server ended: status 255, $(cat "$work/game.log")"
 echo "PASS"
