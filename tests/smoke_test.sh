@@ -67,9 +67,10 @@ export DISPLAY=":$(head -n 1 "$work/display")"
 export SDL_AUDIODRIVER=dummy
 export XDG_RUNTIME_DIR="$work"
 # For a sanitizer build: libdbus, which SDL starts, frees its buffers only in dbus_shutdown(),
-# which SDL leaves to the program and the program has no business calling.
+# which SDL leaves to the program and the program has no business calling. Quietly: the
+# checks below count the lines on standard error.
 echo "leak:libdbus-1.so" > "$work/lsan.supp"
-export LSAN_OPTIONS="suppressions=$work/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export LSAN_OPTIONS="suppressions=$work/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 unset WAYLAND_DISPLAY SDL_VIDEODRIVER
 echo "Xvfb on $DISPLAY, 1024x768x24, no window manager"
 
