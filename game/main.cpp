@@ -68,6 +68,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "quorveldan: lost the display: %s\n", e.what());
         return 255;
     }
+    catch (const TFaultSignal& e)
+    {
+        std::fprintf(stderr, "%s\n", e.what());  // "Unhandled Memory Exception Error"
+        return 255;
+    }
     catch (const std::bad_alloc&)
     {
         std::fprintf(stderr, "Unhandled Memory Exception Error\n");

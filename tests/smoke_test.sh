@@ -188,8 +188,10 @@ for signal in TERM HUP QUIT; do
     expectDesktopBack "SIG$signal"
 done
 
-# The fault path: the one message, the desktop put back, status 255. A sanitizer build
-# catches SIGSEGV itself, so that one is checked on a plain build only.
+# The fault signals: the one message, the desktop put back, status 255. Sent with kill, they
+# land anywhere, in a round trip to the X server too, so the game takes its orderly way out
+# for them. A sanitizer build catches SIGSEGV itself, so that one is checked on a plain build
+# only.
 faults=("ABRT|quorveldan: aborted")
 grep -qa '__asan_init' "$program" || faults+=("SEGV|Unhandled Memory Exception Error")
 for fault in "${faults[@]}"; do

@@ -48,25 +48,49 @@ void installHandler(int signal, void (*handler)(int), int flags)
     sigaction(signal, &action, nullptr);
 }
 
-void onFaultTimeout(int)
+// abort() is no memory fault: glibc's heap checks and std::terminate have printed their own
+// reason above this line.
+std::string_view faultMessage(int signal)
 {
-    _exit(faultStatus);
+    return signal == SIGABRT ? "quorveldan: aborted" : "Unhandled Memory Exception Error";
 }
 
-void onFault(int signal)
+void writeLine(std::string_view line)
 {
-    // abort() is no memory fault: glibc's heap checks and std::terminate have printed their
-    // own reason above this line.
-    const std::string_view message = signal == SIGABRT ? "quorveldan: aborted\n"
-                                                       : "Unhandled Memory Exception Error\n";
-    if (write(STDERR_FILENO, message.data(), message.size()) < 0)
+    if (write(STDERR_FILENO, line.data(), line.size()) < 0 || write(STDERR_FILENO, "\n", 1) < 0)
     {
         // Nowhere left to report it; exit all the same.
     }
+}
+
+// A fault signal another process sent (kill -SEGV, kill -ABRT): nothing here is broken, and
+// the game may be waiting inside a round trip to the X server, where SDL_Quit from the
+// handler would wait for ever. Set by the handler, read by the event pump, which ends the
+// game the orderly way.
+std::atomic<int> sentFault{0};
+static_assert(std::atomic<int>::is_always_lock_free);
+
+void onFaultTimeout(int)
+{
+    // A game too stuck to reach its event pump still leaves with its line.
+    if (const int signal = sentFault.load(); signal != 0)
+        writeLine(faultMessage(signal));
+    _exit(faultStatus);
+}
+
+void onFault(int signal, siginfo_t* info, void*)
+{
+    installHandler(SIGALRM, onFaultTimeout, 0);
+    if (info != nullptr && info->si_code == SI_USER && info->si_pid != getpid())
+    {
+        sentFault.store(signal);
+        alarm(2);
+        return;
+    }
+    writeLine(faultMessage(signal));
     // Not async-signal-safe, but the process is lost anyway, and leaving the desktop in the
     // game's exclusive mode is the worse outcome. SDL_Quit may wait for a lock the faulting
     // code held, so it gets a second before the process goes regardless.
-    installHandler(SIGALRM, onFaultTimeout, 0);
     alarm(1);
     SDL_Quit();
     _exit(faultStatus);
@@ -177,6 +201,11 @@ void TDesktopServices::TImpl::pumpEvents()
     }
     if (stopRequested.exchange(false))
         pressEscape();
+    if (const int signal = sentFault.exchange(0); signal != 0)
+    {
+        alarm(0);  // the way out is taken; closing the display may take its time
+        throw TFaultSignal(std::string(faultMessage(signal)));
+    }
     if (const std::string reason = lostDisplayReason(); !reason.empty())
         throw TDisplayLost(reason);
     if (timer)
@@ -285,6 +314,10 @@ void installFaultHandlers()
     stack.ss_size = sizeof faultStack;
     sigaltstack(&stack, nullptr);
     // SA_RESETHAND: a second fault inside the handler ends the process instead of looping.
+    struct sigaction action = {};
+    action.sa_sigaction = onFault;
+    action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_RESETHAND;
+    sigemptyset(&action.sa_mask);
     for (const int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
-        installHandler(signal, onFault, SA_ONSTACK | SA_RESETHAND);
+        sigaction(signal, &action, nullptr);
 }

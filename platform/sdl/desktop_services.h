@@ -52,6 +52,16 @@ private:
     std::unique_ptr<TImpl> impl_;
 };
 
+// A fault signal sent by another process (kill -SEGV, kill -ABRT): nothing in this one is
+// broken, so it ends the orderly way, the display closed and its mode put back first; thrown
+// by the key and timer operations, what() is the fault's line. A game that does not reach
+// them within 2 s goes with the line and status 255 regardless.
+class TFaultSignal : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // For a fault nothing can handle (SIGSEGV, SIGBUS, SIGFPE, SIGILL): prints
 // "Unhandled Memory Exception Error" on standard error, puts the desktop's display mode
 // back and exits with status 255. SIGABRT (abort(), std::terminate, glibc's heap checks)
