@@ -6,6 +6,8 @@
 #include <platform/png_file.h>
 #include <platform/wav_file.h>
 
+#include <game/assets.h>
+
 #include "fuzz/draw_game_texts.h"
 
 #include <gtest/gtest.h>
@@ -26,8 +28,6 @@ using TBytes = std::vector<std::uint8_t>;
 
 const fs::path regressionDir = fs::path(QUORVELDAN_TEST_DIR) / "fuzz" / "regressions";
 const std::string loaderExtensions[] = {".png", ".wav", ".ttf"};
-// Every size the game loads its font at, so whichever one the fuzzer chose is among them.
-constexpr int fontSizesPx[] = {32, 18, 12, 54};
 
 // Sorted, so a failure names the same file on every machine.
 std::vector<fs::path> regressions(const std::string& extension)

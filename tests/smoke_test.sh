@@ -2,7 +2,9 @@
 # The real program on a private virtual X server: it comes up full screen with a picture,
 # leaves with status 0 on Escape and on SIGTERM, says so when it plays without a sound device,
 # and without any display it stops at once with one line on standard error.
-# Usage: smoke_test.sh BUILD_DIR      (exit 77, CTest's skip code, when Xvfb is missing)
+# Usage: smoke_test.sh BUILD_DIR      (exit 77, CTest's skip code, when Xvfb is missing;
+# with QUORVELDAN_CI set, as .ci/run sets it, a missing tool fails instead: CI must not pass
+# a test it never ran)
 set -u
 
 readonly startSeconds=30   # generous: a sanitizer build loads its assets slowly
@@ -20,6 +22,10 @@ if [ ! -x "$program" ]; then
 fi
 for tool in Xvfb xdotool xwininfo import convert; do
     if ! command -v "$tool" > /dev/null; then
+        if [ -n "${QUORVELDAN_CI:-}" ]; then
+            echo "FAIL: $tool is not installed (QUORVELDAN_CI is set)" >&2
+            exit 1
+        fi
         echo "SKIP: $tool is not installed"
         exit 77
     fi

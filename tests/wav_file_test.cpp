@@ -16,7 +16,9 @@ namespace
 {
 std::atomic<std::size_t> largestAllocation{0};
 
-void* measuredAllocation(std::size_t size) noexcept
+// Out of line, like operator delete below: once inlined into operator new, GCC pairs the
+// malloc() it sees there with the delete and warns of a mismatch.
+[[gnu::noinline]] void* measuredAllocation(std::size_t size) noexcept
 {
     std::size_t seen = largestAllocation.load();
     while (size > seen && !largestAllocation.compare_exchange_weak(seen, size))
