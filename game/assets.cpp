@@ -36,7 +36,7 @@ bool hasSolidPixel(const TImage& image)
 TImagePtr loadCentredImage(const std::string& path, bool isMask)
 {
     std::string why;
-    TImagePtr image = loadImage(path, why);
+    std::shared_ptr<TImage> image = loadImage(path, why);
     if (!image)
         cannotLoad(path, why);
     if (isMask && !hasSolidPixel(*image))
