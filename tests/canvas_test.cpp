@@ -705,6 +705,8 @@ TEST(CanvasClipping, HostileInputsDrawNothingOrOnlyInsideTheFrame)
     }
 }
 
+// Asserts only the size: a draw into no pixels at all that writes anyway shows only under
+// AddressSanitizer (-DQUORVELDAN_SANITIZE=ON, as CI builds it).
 TEST(CanvasClipping, EmptyCanvasesTakeAnyDraw)
 {
     const TImage image = imageOf(1, 1, {0xFFFFFFFF});

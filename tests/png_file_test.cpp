@@ -3,7 +3,7 @@
 // kind of damaged file fails with its reason.
 #include <platform/png_file.h>
 
-#include "temp_folder.h"
+#include <tests/support/temp_folder.h>
 
 #include <gtest/gtest.h>
 #include <png.h>

@@ -1,5 +1,7 @@
 #include <platform/wav_file.h>
 
+#include <tests/support/temp_folder.h>
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -66,7 +68,6 @@ void operator delete[](void* p, std::size_t) noexcept
 
 namespace
 {
-using TBytes = std::vector<std::uint8_t>;
 
 void putU16(TBytes& out, unsigned v)
 {
@@ -170,23 +171,13 @@ std::vector<std::int16_t> duplicated(std::initializer_list<int> mono)
 class WavFileOnDisk : public testing::Test
 {
 protected:
-    void SetUp() override
+    std::string write(const std::string& name, const TBytes& bytes) const
     {
-        std::string pattern = testing::TempDir() + "wav_file_test_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-
-    std::string write(const std::string& name, const TBytes& bytes)
-    {
-        const std::string path = (dir_ / name).string();
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        return path;
+        return temp_.write(name, bytes);
     }
 
-    std::filesystem::path dir_;
+    TTempFolder temp_;
+    const std::filesystem::path dir_ = temp_.folder();
 };
 }  // namespace
 
