@@ -125,7 +125,7 @@ struct TScene
         for (std::size_t i = 0; i < fontSizesPx.size(); ++i)
         {
             std::string error;
-            fonts[i] = TFont::load(fontPath, fontSizesPx[i], error);
+            fonts[i] = loadFont(fontPath, fontSizesPx[i], error);
             if (!fonts[i])
                 std::fprintf(stderr, "canvas_bench: %s: %s; using the built-in font\n", fontPath,
                              error.c_str());

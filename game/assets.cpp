@@ -66,7 +66,7 @@ TAssets LoadAssets(TServices& services)
     for (std::size_t i = 0; i < assets.fonts.size(); ++i)
     {
         std::string why;
-        assets.fonts[i] = TFont::load(fontPath, fontSizesPx[i], why);
+        assets.fonts[i] = loadFont(fontPath, fontSizesPx[i], why);
         if (!assets.fonts[i])
             cannotLoad(fontPath, why);
     }

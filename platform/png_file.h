@@ -15,7 +15,7 @@
 // such as "not a PNG file" or "truncated file"; never throws, never aborts. The image is the
 // caller's alone, to set up (its handle) before it is drawn or shared as a TImagePtr.
 std::shared_ptr<TImage> loadImage(const std::string& path, std::string& error);
-std::shared_ptr<TImage> decodePng(const std::uint8_t* data, std::size_t size, std::string& error);
+std::shared_ptr<TImage> decodeImage(const std::uint8_t* data, std::size_t size, std::string& error);
 
 // Writes width x height pixels of 0xAARRGGBB as an 8-bit RGBA (withAlpha) or RGB PNG.
 bool writePng(const std::string& path, int width, int height, const std::uint32_t* argb,

@@ -252,7 +252,7 @@ std::shared_ptr<TImage> loadImage(const std::string& path, std::string& error)
     return decodeSource(source, error);
 }
 
-std::shared_ptr<TImage> decodePng(const std::uint8_t* data, std::size_t size, std::string& error)
+std::shared_ptr<TImage> decodeImage(const std::uint8_t* data, std::size_t size, std::string& error)
 {
     TPngSource source;
     source.data = data;

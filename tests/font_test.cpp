@@ -63,7 +63,7 @@ int ink(const TGlyph& glyph, int row)
 TEST(FontLoad, DejaVuSansAt32Pixels)
 {
     std::string error;
-    const auto font = TFont::load(dejaVuSans, 32, error);
+    const auto font = loadFont(dejaVuSans, 32, error);
     ASSERT_TRUE(font) << error;
     // DejaVu's ascender is 0.93 em and its line 1.16 em.
     EXPECT_GE(font->ascent(), 29);
@@ -137,7 +137,7 @@ TEST(FontLoad, BadFilesFailWithTheirReason)
     {
         SCOPED_TRACE(c.what);
         std::string error;
-        EXPECT_FALSE(TFont::load(c.path, c.sizePx, error));
+        EXPECT_FALSE(loadFont(c.path, c.sizePx, error));
         if (c.want.ends_with(": "))
         {
             EXPECT_EQ(error.substr(0, c.want.size()), c.want);
@@ -149,6 +149,6 @@ TEST(FontLoad, BadFilesFailWithTheirReason)
         }
     }
     std::string error;
-    EXPECT_FALSE(TFont::loadFromMemory(nullptr, 0, 32, error));
+    EXPECT_FALSE(decodeFont(nullptr, 0, 32, error));
     EXPECT_EQ(error, "empty file");
 }

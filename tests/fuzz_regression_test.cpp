@@ -73,7 +73,7 @@ TEST(FuzzRegression, PngGivesItsReason)
         const TBytes bytes = ReadBytes(regressionDir / r.file);
         ASSERT_FALSE(bytes.empty());
         std::string error;
-        const TImagePtr image = decodePng(bytes.data(), bytes.size(), error);
+        const TImagePtr image = decodeImage(bytes.data(), bytes.size(), error);
         EXPECT_EQ(error, r.reason);
         if (!image)
             continue;
@@ -93,7 +93,7 @@ TEST(FuzzRegression, WavGivesItsReason)
         {
             SCOPED_TRACE(std::string(r.file) + " at " + std::to_string(mixRate) + " Hz");
             std::string error;
-            const TSoundPtr sound = decodeWav(bytes.data(), bytes.size(), mixRate, error);
+            const TSoundPtr sound = decodeSound(bytes.data(), bytes.size(), mixRate, error);
             EXPECT_EQ(error, r.reason);
             EXPECT_EQ(sound != nullptr, *r.reason == '\0');
             if (!sound)
@@ -115,7 +115,7 @@ TEST(FuzzRegression, FontGivesItsReasonOrDraws)
         {
             SCOPED_TRACE(std::string(r.file) + " at " + std::to_string(sizePx) + " px");
             std::string error;
-            const auto font = TFont::loadFromMemory(bytes.data(), bytes.size(), sizePx, error);
+            const auto font = decodeFont(bytes.data(), bytes.size(), sizePx, error);
             EXPECT_EQ(error, r.reason);
             if (!font)
                 continue;

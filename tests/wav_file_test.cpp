@@ -225,7 +225,7 @@ TEST(WavFile, DecodesToStereoAtTheMixRate)
     {
         SCOPED_TRACE(c.what);
         std::string error;
-        const TSoundPtr sound = decodeWav(c.file.data(), c.file.size(), c.mixRate, error);
+        const TSoundPtr sound = decodeSound(c.file.data(), c.file.size(), c.mixRate, error);
         ASSERT_NE(sound, nullptr) << error;
         EXPECT_EQ(sound->rate, c.mixRate);
         EXPECT_EQ(sound->samples, c.want);
@@ -237,7 +237,7 @@ TEST(WavFile, ResampledLengthKeepsTheDuration)
     TBytes data(22050 * 2);  // one second of 16-bit mono silence
     const TBytes file = wav16(1, 22050, data);
     std::string error;
-    const TSoundPtr sound = decodeWav(file.data(), file.size(), 48000, error);
+    const TSoundPtr sound = decodeSound(file.data(), file.size(), 48000, error);
     ASSERT_NE(sound, nullptr) << error;
     EXPECT_EQ(sound->frames(), 48000);
 }

@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The input's length picks one of the game's sizes, so no byte of the font is spent on
     // the choice.
     const int sizePx = fontSizesPx[size % fontSizesPx.size()];
-    const auto font = TFont::loadFromMemory(data, size, sizePx, error);
+    const auto font = decodeFont(data, size, sizePx, error);
     if (!font)
     {
         require(!error.empty(), "failed without a reason");
