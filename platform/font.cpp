@@ -24,6 +24,8 @@ constexpr long maxGlyphEms = 8;
 // FreeType's own texts for its error codes; the library is built without them.
 const char* freeTypeReason(FT_Error code)
 {
+// clang-format 14 joins these macros' lines into one broken definition.
+// clang-format off
 #undef FTERRORS_H_
 #define FT_ERROR_START_LIST switch (code) {
 #define FT_ERRORDEF(e, v, s) \
@@ -31,6 +33,7 @@ const char* freeTypeReason(FT_Error code)
         return s;
 #define FT_ERROR_END_LIST }
 #include FT_ERRORS_H
+// clang-format on
     return "unknown FreeType error";
 }
 
