@@ -3,7 +3,7 @@
 // the face is closed again, so a font holds nothing of FreeType's afterwards.
 #include <platform/font.h>
 
-#include <platform/file_bytes.h>
+#include <platform/whole_file.h>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -128,7 +128,7 @@ std::string renderGlyph(FT_Face face, int code, int sizePx, TGlyph& glyph)
 std::shared_ptr<TFont> loadFont(const std::string& path, int sizePx, std::string& error)
 {
     std::vector<std::uint8_t> bytes;
-    if (!readFileBytes(path, maxFileBytes, bytes, error))
+    if (!readWholeFile(path, maxFileBytes, bytes, error))
         return nullptr;
     return decodeFont(bytes.data(), bytes.size(), sizePx, error);
 }

@@ -1,6 +1,6 @@
 #include <platform/wav_file.h>
 
-#include <platform/file_bytes.h>
+#include <platform/whole_file.h>
 
 #include <algorithm>
 #include <cstring>
@@ -229,7 +229,7 @@ TSoundPtr decodeSound(const std::uint8_t* data, std::size_t size, int mixRate, s
 TSoundPtr loadSound(const std::string& path, int mixRate, std::string& error)
 {
     std::vector<std::uint8_t> bytes;
-    if (!readFileBytes(path, maxFileBytes, bytes, error))
+    if (!readWholeFile(path, maxFileBytes, bytes, error))
         return nullptr;
     return decodeSound(bytes.data(), bytes.size(), mixRate, error);
 }

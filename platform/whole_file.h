@@ -1,4 +1,4 @@
-// platform/file_bytes.h
+// platform/whole_file.h
 // A whole file read into memory, for the loaders that decode from bytes.
 #pragma once
 
@@ -11,5 +11,5 @@
 // growing cannot make it read past what it holds. False with the system's reason in error
 // ("No such file or directory", "Is a directory") or "file too large" once more than maxBytes
 // have come; bytes is then empty.
-bool readFileBytes(const std::string& path, std::size_t maxBytes, std::vector<std::uint8_t>& bytes,
+bool readWholeFile(const std::string& path, std::size_t maxBytes, std::vector<std::uint8_t>& bytes,
                    std::string& error);

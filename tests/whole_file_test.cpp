@@ -1,7 +1,7 @@
-// tests/file_bytes_test.cpp
+// tests/whole_file_test.cpp
 // The whole-file reader under the font and WAV loaders: every byte, the cap, the system's
 // reasons.
-#include <platform/file_bytes.h>
+#include <platform/whole_file.h>
 
 #include <tests/support/temp_folder.h>
 
@@ -9,7 +9,7 @@
 
 #include <string>
 
-TEST(FileBytes, ReadsEveryByteUpToTheCap)
+TEST(WholeFile, ReadsEveryByteUpToTheCap)
 {
     const TTempFolder temp;
     // Longer than one read step, so the reads are joined.
@@ -28,13 +28,13 @@ TEST(FileBytes, ReadsEveryByteUpToTheCap)
         SCOPED_TRACE(c.what);
         TBytes bytes{1, 2, 3};
         std::string error;
-        EXPECT_EQ(readFileBytes(path, c.cap, bytes, error), c.reads);
+        EXPECT_EQ(readWholeFile(path, c.cap, bytes, error), c.reads);
         EXPECT_EQ(bytes, c.reads ? big : TBytes{});
         EXPECT_EQ(error, c.reads ? "" : "file too large");
     }
 }
 
-TEST(FileBytes, FailsWithTheSystemsReason)
+TEST(WholeFile, FailsWithTheSystemsReason)
 {
     const TTempFolder temp;
     struct Case { std::string path; const char* want; };
@@ -47,12 +47,12 @@ TEST(FileBytes, FailsWithTheSystemsReason)
         SCOPED_TRACE(c.path);
         TBytes bytes;
         std::string error;
-        EXPECT_FALSE(readFileBytes(c.path, 1024, bytes, error));
+        EXPECT_FALSE(readWholeFile(c.path, 1024, bytes, error));
         EXPECT_EQ(error, c.want);
         EXPECT_TRUE(bytes.empty());
     }
     TBytes bytes{1};
     std::string error;
-    EXPECT_TRUE(readFileBytes(temp.write("empty.bin", {}), 1024, bytes, error));
+    EXPECT_TRUE(readWholeFile(temp.write("empty.bin", {}), 1024, bytes, error));
     EXPECT_TRUE(bytes.empty());
 }

@@ -1,4 +1,4 @@
-#include <platform/file_bytes.h>
+#include <platform/whole_file.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -17,7 +17,7 @@ struct TFileCloser
 
 }  // namespace
 
-bool readFileBytes(const std::string& path, std::size_t maxBytes, std::vector<std::uint8_t>& bytes,
+bool readWholeFile(const std::string& path, std::size_t maxBytes, std::vector<std::uint8_t>& bytes,
                    std::string& error)
 {
     bytes.clear();
