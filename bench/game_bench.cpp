@@ -1,6 +1,6 @@
 // One tick of the real game, Update and Draw, on the replay's headless services with the
 // real assets: what a pass of the main loop costs before the frame is handed to the display.
-#include <tests/game_fixture.h>
+#include <tests/support/game_fixture.h>
 
 #include <benchmark/benchmark.h>
 

@@ -9,8 +9,6 @@
 namespace
 {
 
-constexpr int fontSizes[] = {32, 18, 12, 54};
-
 // data/ by its full path, so a message names a file the player can find whatever folder the
 // game was started from. Without a working directory to resolve against, the relative path
 // still loads the same files.
@@ -38,7 +36,7 @@ bool hasSolidPixel(const TImage& image)
 TImagePtr loadCentredImage(const std::string& path, bool isMask)
 {
     std::string why;
-    TImagePtr image = loadImage(path, why);
+    std::shared_ptr<TImage> image = loadImage(path, why);
     if (!image)
         cannotLoad(path, why);
     if (isMask && !hasSolidPixel(*image))
@@ -68,7 +66,7 @@ TAssets LoadAssets(TServices& services)
     for (std::size_t i = 0; i < assets.fonts.size(); ++i)
     {
         std::string why;
-        assets.fonts[i] = TFont::load(fontPath, fontSizes[i], why);
+        assets.fonts[i] = loadFont(fontPath, fontSizesPx[i], why);
         if (!assets.fonts[i])
             cannotLoad(fontPath, why);
     }

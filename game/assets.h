@@ -10,9 +10,13 @@
 #include <array>
 #include <memory>
 
+// The game's font at these sizes, in pixels per em: the score line, the controls line and
+// "Press Space to Play", the credit line, the title.
+constexpr std::array<int, 4> fontSizesPx = {32, 18, 12, 54};
+
 struct TAssets
 {
-    std::array<std::shared_ptr<TFont>, 4> fonts;  // 32, 18, 12 and 54 pixels
+    std::array<std::shared_ptr<TFont>, fontSizesPx.size()> fonts;  // one for each size
     TImagePtr ballImage;
     TImagePtr holeImage;
     TImagePtr starImage;

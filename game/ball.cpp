@@ -13,7 +13,6 @@ constexpr float leftRail = 115.0f;
 constexpr float bounce = -0.5f;        // a rail sends the ball back at half its speed
 constexpr float rideHeight = 12.0f;    // ball centre above the bar line
 constexpr float quietKnock = 0.2f;     // slower knocks make no sound
-constexpr int sinkTicks = 15;
 
 }  // namespace
 
@@ -81,9 +80,9 @@ void TGame::SettleDrop()
     state = stateReturning;
     if (sinkHole->stars > 0)
     {
-        // Replaces a count still in progress; the first ring comes 10 ticks from now.
+        // Replaces a count still in progress; the first ring comes bellTicks from now.
         bonusStars = sinkHole->stars;
-        bellTimer = 10;
+        bellTimer = bellTicks;
     }
     else
     {

@@ -32,7 +32,7 @@ void TGame::UpdateBar()
     {
         // The bar does not move on the tick that ends the return. After game over it stays
         // down and the ball is put back on every tick.
-        if (leftY > 460.0f && rightY > 540.0f)
+        if (leftY > leftStartY && rightY > rightStartY)
         {
             ResetBall();
             if (state == stateReturning)

@@ -54,7 +54,7 @@ void TGame::Draw()
     if (sinkTimer > 0)
     {
         // Shrinks from 0.7 toward 0.05 and drops 0.75 px a frame while it sinks.
-        const float scale = float(sinkTimer) / 15.0f * 0.75f;
+        const float scale = float(sinkTimer) / float(sinkTicks) * 0.75f;
         canvas.setDrawScale(scale, scale);
         ballY += 0.75f;
     }

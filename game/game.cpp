@@ -4,8 +4,8 @@
 
 void TGame::NewGame()
 {
-    leftY = 460.0f;
-    rightY = 540.0f;
+    leftY = leftStartY;
+    rightY = rightStartY;
     balls = 3;
     score = 0;
     state = statePlaying;
@@ -40,5 +40,5 @@ void TGame::CountBonus()
     score += 100;
     --bonusStars;
     if (bonusStars > 0)
-        bellTimer = 10;  // one ring every 10 ticks
+        bellTimer = bellTicks;
 }

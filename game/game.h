@@ -7,6 +7,7 @@
 #include <game/hole_field.h>
 
 #include <platform/services.h>
+#include <platform/virtual_keys.h>
 
 #include <cstdint>
 #include <memory>
@@ -16,13 +17,14 @@ constexpr int statePlaying = 1;    // bar under player control; the ball can dro
 constexpr int stateReturning = 2;  // after a drop: the bar sinks back, then play resumes
 constexpr int stateGameOver = 3;   // last ball lost: bar sinks back, game-over panel shown
 
-// Windows virtual-key codes, which name a key by its label.
-constexpr int keyEscape = 27;
-constexpr int keySpace = 32;
-constexpr int keyUp = 38;
-constexpr int keyDown = 40;
-constexpr int keyA = 65;
-constexpr int keyZ = 90;
+// World heights of the bar ends at the start of a game; the return after a drop ends once
+// both are below them.
+constexpr float leftStartY = 460.0f;
+constexpr float rightStartY = 540.0f;
+// Ticks from a capture to the settled drop, the capture tick included.
+constexpr int sinkTicks = 15;
+// Ticks between two rings of a star bonus, and from the settled drop to the first.
+constexpr int bellTicks = 10;
 
 class TGame
 {

@@ -24,8 +24,8 @@ constexpr int spriteSlots = 4;
 
 }  // namespace
 
-// One image's memo. A draw checks it against the image as it is now and rebuilds it (as a new
-// object, leaving copies that shared it alone) when they differ.
+// One image's memo, built on its first draw. Images do not change once drawn, so the pixels
+// are never looked at again.
 struct TImageDrawCache
 {
     // The image's colour multiplied by the draw colour, resampled for one scale, one sub-pixel
@@ -54,7 +54,6 @@ struct TImageDrawCache
 
     int width = 0;
     int height = 0;
-    std::vector<std::uint32_t> source;  // the image's pixels when this was built
     // Alpha * 255 and colour * alpha, so a filtered texel keeps enough precision to give the
     // straight colour back exactly; two 32-bit lanes a word, so one multiply weighs two
     // channels: bilinear weights of 256 take a lane to at most 255 * 255 * 256 * 256 < 2^32.
@@ -443,24 +442,24 @@ std::uint32_t finish(const TFiltered& texel, std::uint32_t colour, TBlendMode mo
 
 TImageDrawCache& cacheOf(const TImage& image)
 {
-    const std::size_t count = std::size_t(image.width) * std::size_t(image.height);
-    TImageDrawCache* cache = image.drawCache.get();
-    if (cache && cache->width == image.width && cache->height == image.height &&
-        std::memcmp(cache->source.data(), image.pixels.data(), count * sizeof(std::uint32_t)) == 0)
+    // The size is still compared, as it costs nothing: the sprites are read by it, so a memo
+    // of another size must never be used.
+    TImageDrawCache* cache = image.drawMemo.cache.get();
+    if (cache && cache->width == image.width && cache->height == image.height)
         return *cache;
+    const std::size_t count = std::size_t(image.width) * std::size_t(image.height);
     auto fresh = std::make_shared<TImageDrawCache>();
     fresh->width = image.width;
     fresh->height = image.height;
-    fresh->source.assign(image.pixels.begin(), image.pixels.begin() + std::ptrdiff_t(count));
     fresh->premultiplied.resize(count);
     for (std::size_t i = 0; i < count; ++i)
     {
-        const std::uint32_t p = fresh->source[i];
+        const std::uint32_t p = image.pixels[i];
         const std::uint64_t alpha = p >> 24;
         fresh->premultiplied[i] = {alpha * 255 << 32 | channel(p, 8) * alpha,
                                    channel(p, 16) * alpha << 32 | channel(p, 0) * alpha};
     }
-    image.drawCache = fresh;
+    image.drawMemo.cache = fresh;
     return *fresh;
 }
 

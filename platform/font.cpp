@@ -3,18 +3,20 @@
 // the face is closed again, so a font holds nothing of FreeType's afterwards.
 #include <platform/font.h>
 
+#include <platform/whole_file.h>
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 namespace
 {
 // Beyond this the 95 bitmaps would take hundreds of megabytes; no screen needs it.
 constexpr int maxSizePx = 512;
+// Far beyond any face a game ships (a whole CJK face is some 20 MB); FreeType holds the file
+// in memory while the glyphs are rendered.
+constexpr std::size_t maxFileBytes = std::size_t(64) << 20;
 // A glyph's box larger than this many ems is a damaged outline, refused before FreeType
 // allocates its bitmap.
 constexpr long maxGlyphEms = 8;
@@ -22,6 +24,8 @@ constexpr long maxGlyphEms = 8;
 // FreeType's own texts for its error codes; the library is built without them.
 const char* freeTypeReason(FT_Error code)
 {
+// clang-format 14 joins these macros' lines into one broken definition.
+// clang-format off
 #undef FTERRORS_H_
 #define FT_ERROR_START_LIST switch (code) {
 #define FT_ERRORDEF(e, v, s) \
@@ -29,6 +33,7 @@ const char* freeTypeReason(FT_Error code)
         return s;
 #define FT_ERROR_END_LIST }
 #include FT_ERRORS_H
+// clang-format on
     return "unknown FreeType error";
 }
 
@@ -120,26 +125,16 @@ std::string renderGlyph(FT_Face face, int code, int sizePx, TGlyph& glyph)
 }
 }  // namespace
 
-std::shared_ptr<TFont> TFont::load(const std::string& path, int sizePx, std::string& error)
+std::shared_ptr<TFont> loadFont(const std::string& path, int sizePx, std::string& error)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-    {
-        error = std::strerror(errno);
+    std::vector<std::uint8_t> bytes;
+    if (!readWholeFile(path, maxFileBytes, bytes, error))
         return nullptr;
-    }
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                                          std::istreambuf_iterator<char>()};
-    if (in.bad())
-    {
-        error = std::strerror(errno);
-        return nullptr;
-    }
-    return loadFromMemory(bytes.data(), bytes.size(), sizePx, error);
+    return decodeFont(bytes.data(), bytes.size(), sizePx, error);
 }
 
-std::shared_ptr<TFont> TFont::loadFromMemory(const std::uint8_t* data, std::size_t size,
-                                             int sizePx, std::string& error)
+std::shared_ptr<TFont> decodeFont(const std::uint8_t* data, std::size_t size, int sizePx,
+                                  std::string& error)
 {
     if (!data || size == 0)
     {
@@ -172,11 +167,11 @@ std::shared_ptr<TFont> TFont::loadFromMemory(const std::uint8_t* data, std::size
         return nullptr;
     }
 
-    TGlyphs glyphs;
+    TFont::TGlyphs glyphs;
     bool lettersHaveInk = false;
-    for (int code = firstChar; code <= lastChar; ++code)
+    for (int code = TFont::firstChar; code <= TFont::lastChar; ++code)
     {
-        TGlyph& glyph = glyphs[std::size_t(code - firstChar)];
+        TGlyph& glyph = glyphs[std::size_t(code - TFont::firstChar)];
         const std::string reason = renderGlyph(freeType.face, code, sizePx, glyph);
         if (!reason.empty())
         {

@@ -33,13 +33,6 @@ public:
     {
     }
 
-    // A TrueType face at sizePx pixels per em, antialiased. Null with a reason in error
-    // when the file is missing, is not a font, or is damaged (a face that opens but whose
-    // glyphs for letters and digits render empty counts as damaged).
-    static std::shared_ptr<TFont> load(const std::string& path, int sizePx, std::string& error);
-    static std::shared_ptr<TFont> loadFromMemory(const std::uint8_t* data, std::size_t size,
-                                                 int sizePx, std::string& error);
-
     // The built-in 8 x 16 font that setTextFont(null) selects.
     static const TFont& builtin();
 
@@ -66,3 +59,10 @@ private:
     int lineHeight_ = 0;
     TGlyphs glyphs_;
 };
+
+// A TrueType face at sizePx pixels per em, antialiased. Null with a reason in error when the
+// file is missing, larger than 64 MB, is not a font, or is damaged (a face that opens but
+// whose glyphs for letters and digits render empty counts as damaged).
+std::shared_ptr<TFont> loadFont(const std::string& path, int sizePx, std::string& error);
+std::shared_ptr<TFont> decodeFont(const std::uint8_t* data, std::size_t size, int sizePx,
+                                  std::string& error);

@@ -10,7 +10,24 @@
 // copies. Defined in canvas.cpp.
 struct TImageDrawCache;
 
+// The memo as an image holds it. A copy (or an assignment) starts without one, so a copy may
+// still be changed before it is first drawn.
+struct TImageDrawMemo
+{
+    TImageDrawMemo() = default;
+    TImageDrawMemo(const TImageDrawMemo&) {}
+    TImageDrawMemo& operator=(const TImageDrawMemo&)
+    {
+        cache.reset();
+        return *this;
+    }
+
+    std::shared_ptr<TImageDrawCache> cache;
+};
+
 // 8-bit straight (not premultiplied) colour, one 0xAARRGGBB word per pixel, rows top down.
+// An image does not change once it has been drawn: the first draw premultiplies its pixels
+// and later draws reuse that and their resampled copies without looking at the pixels again.
 struct TImage
 {
     int width = 0;
@@ -19,15 +36,15 @@ struct TImage
     // The point of the image that lands on the drawing position (and that scaling is about).
     float handleX = 0.0f;
     float handleY = 0.0f;
-    // Filled by the canvas on first draw and checked against width, height and pixels on every
-    // draw, so editing an image needs no care. A copy shares it until either is edited. Not
-    // safe to draw the same image from two threads at once.
-    mutable std::shared_ptr<TImageDrawCache> drawCache;
+    // Filled by the canvas on the first draw. Not safe to draw the same image from two threads
+    // at once.
+    mutable TImageDrawMemo drawMemo;
 
     std::uint8_t alphaAt(int x, int y) const { return pixels[std::size_t(y) * width + x] >> 24; }
 };
 
-using TImagePtr = std::shared_ptr<TImage>;
+// How images are shared once made: read-only, so nothing can change one the canvas has drawn.
+using TImagePtr = std::shared_ptr<const TImage>;
 
 // Handle = (width * 0.5, height * 0.5).
 void centreImageHandle(TImage& image);

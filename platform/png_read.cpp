@@ -123,7 +123,7 @@ struct TPngReader
     ~TPngReader() { png_destroy_read_struct(&png, &info, nullptr); }
 };
 
-TImagePtr decodeSource(TPngSource& source, std::string& error)
+std::shared_ptr<TImage> decodeSource(TPngSource& source, std::string& error)
 {
     std::uint8_t signature[signatureBytes];
     const std::size_t got = readSource(source, signature, signatureBytes);
@@ -181,7 +181,7 @@ TImagePtr decodeSource(TPngSource& source, std::string& error)
     const bool hasAlpha = (colourType & PNG_COLOR_MASK_ALPHA) != 0 ||
                           png_get_valid(reader.png, reader.info, PNG_INFO_tRNS) != 0;
 
-    TImagePtr image;
+    std::shared_ptr<TImage> image;
     std::vector<png_bytep> rows;
     try
     {
@@ -238,7 +238,7 @@ std::uint64_t fileSize(std::FILE* file)
 }
 }  // namespace
 
-TImagePtr loadImage(const std::string& path, std::string& error)
+std::shared_ptr<TImage> loadImage(const std::string& path, std::string& error)
 {
     std::unique_ptr<std::FILE, TFileCloser> file(std::fopen(path.c_str(), "rb"));
     if (!file)
@@ -252,7 +252,7 @@ TImagePtr loadImage(const std::string& path, std::string& error)
     return decodeSource(source, error);
 }
 
-TImagePtr decodePng(const std::uint8_t* data, std::size_t size, std::string& error)
+std::shared_ptr<TImage> decodeImage(const std::uint8_t* data, std::size_t size, std::string& error)
 {
     TPngSource source;
     source.data = data;

@@ -1,10 +1,9 @@
 #include <platform/wav_file.h>
 
+#include <platform/whole_file.h>
+
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <memory>
 #include <vector>
 
 namespace
@@ -116,7 +115,7 @@ void resample(const std::vector<std::int16_t>& in, std::int64_t inRate, std::int
 }
 }  // namespace
 
-TSoundPtr decodeWav(const std::uint8_t* data, std::size_t size, int mixRate, std::string& error)
+TSoundPtr decodeSound(const std::uint8_t* data, std::size_t size, int mixRate, std::string& error)
 {
     if (mixRate < 1 || mixRate > maxRate)
     {
@@ -229,35 +228,8 @@ TSoundPtr decodeWav(const std::uint8_t* data, std::size_t size, int mixRate, std
 
 TSoundPtr loadSound(const std::string& path, int mixRate, std::string& error)
 {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
-                                                         &std::fclose);
-    if (!file)
-    {
-        error = std::strerror(errno);
-        return nullptr;
-    }
-    // Read to the end rather than trusting a size from the file system, so a pipe or a file
-    // still growing cannot make us read past what we hold.
     std::vector<std::uint8_t> bytes;
-    constexpr std::size_t step = 64 * 1024;
-    for (;;)
-    {
-        const std::size_t have = bytes.size();
-        if (have > maxFileBytes)
-        {
-            error = "file too large";
-            return nullptr;
-        }
-        bytes.resize(have + step);
-        const std::size_t got = std::fread(bytes.data() + have, 1, step, file.get());
-        bytes.resize(have + got);
-        if (got < step)
-            break;
-    }
-    if (std::ferror(file.get()))
-    {
-        error = std::strerror(errno);
+    if (!readWholeFile(path, maxFileBytes, bytes, error))
         return nullptr;
-    }
-    return decodeWav(bytes.data(), bytes.size(), mixRate, error);
+    return decodeSound(bytes.data(), bytes.size(), mixRate, error);
 }

@@ -432,19 +432,19 @@ TEST(CanvasImage, LargeDrawsSampleLikeSmallOnes)
               std::vector<std::uint32_t>(b.pixels(), b.pixels() + 160 * 40));
 }
 
-TEST(CanvasImage, RedrawsFollowEditsAndScale)
+TEST(CanvasImage, ACopyDrawsItsOwnPixelsAndRedrawsFollowTheScale)
 {
     TImage image = imageOf(1, 1, {0xFF112233});
     TCanvas canvas = canvasOf(4, 3);
     canvas.drawImage(&image, 0, 0);
-    const TImage copy = image;
-    image.pixels[0] = 0xFF445566;
-    canvas.drawImage(&image, 0, 0);
+    // A copy of a drawn image starts without its memo, so it may still be changed.
+    TImage copy = image;
+    copy.pixels[0] = 0xFF445566;
     canvas.drawImage(&copy, 1, 0);
-    EXPECT_EQ(canvas.pixel(0, 0), 0x445566u);
-    EXPECT_EQ(canvas.pixel(1, 0), 0x112233u);
+    EXPECT_EQ(canvas.pixel(0, 0), 0x112233u);
+    EXPECT_EQ(canvas.pixel(1, 0), 0x445566u);
     canvas.setDrawScale(2.0f, 2.0f);
-    canvas.drawImage(&copy, 2, 1);
+    canvas.drawImage(&image, 2, 1);
     EXPECT_EQ(picture(canvas), rows({
                                    "##..",
                                    "..##",
@@ -705,6 +705,8 @@ TEST(CanvasClipping, HostileInputsDrawNothingOrOnlyInsideTheFrame)
     }
 }
 
+// Asserts only the size: a draw into no pixels at all that writes anyway shows only under
+// AddressSanitizer (-DQUORVELDAN_SANITIZE=ON, as CI builds it).
 TEST(CanvasClipping, EmptyCanvasesTakeAnyDraw)
 {
     const TImage image = imageOf(1, 1, {0xFFFFFFFF});

@@ -3,7 +3,7 @@
 // advances, and every damaged or foreign file refused with its reason.
 #include <platform/font.h>
 
-#include "temp_folder.h"
+#include <tests/support/temp_folder.h>
 
 #include <gtest/gtest.h>
 
@@ -19,12 +19,6 @@ namespace
 {
 
 constexpr const char* dejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-
-TBytes readAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return TBytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::uint32_t bigEndian(const TBytes& bytes, std::size_t at)
 {
@@ -69,7 +63,7 @@ int ink(const TGlyph& glyph, int row)
 TEST(FontLoad, DejaVuSansAt32Pixels)
 {
     std::string error;
-    const auto font = TFont::load(dejaVuSans, 32, error);
+    const auto font = loadFont(dejaVuSans, 32, error);
     ASSERT_TRUE(font) << error;
     // DejaVu's ascender is 0.93 em and its line 1.16 em.
     EXPECT_GE(font->ascent(), 29);
@@ -111,9 +105,11 @@ TEST(FontLoad, DejaVuSansAt32Pixels)
 TEST(FontLoad, BadFilesFailWithTheirReason)
 {
     const TTempFolder temp;
-    const TBytes font = readAll(dejaVuSans);
+    const TBytes font = ReadBytes(dejaVuSans);
     ASSERT_FALSE(font.empty());
     const std::string text = "This is not a font.\n";
+    // A want ending in ": " is our prefix of FreeType's own reason, whose wording depends on
+    // the font file and FreeType's version.
     struct Case
     {
         const char* what;
@@ -129,10 +125,9 @@ TEST(FontLoad, BadFilesFailWithTheirReason)
         {"cut in half", temp.write("half.ttf", prefix(font, font.size() / 2)), 32,
          "damaged font: tables cut short or corrupt"},
         {"cut inside its table directory", temp.write("head.ttf", prefix(font, 40)), 32,
-         "damaged font: invalid stream operation"},
+         "damaged font: "},
         {"cut before its glyph locations",
-         temp.write("loca.ttf", prefix(font, font.size() * 85 / 100)), 32,
-         "damaged font: locations (loca) table missing"},
+         temp.write("loca.ttf", prefix(font, font.size() * 85 / 100)), 32, "damaged font: "},
         {"opens, but its glyphs render empty", temp.write("blank.ttf", withEmptyOutlines(font)), 32,
          "damaged font: glyphs render empty"},
         {"size 0", dejaVuSans, 0, "font size out of range"},
@@ -142,10 +137,18 @@ TEST(FontLoad, BadFilesFailWithTheirReason)
     {
         SCOPED_TRACE(c.what);
         std::string error;
-        EXPECT_FALSE(TFont::load(c.path, c.sizePx, error));
-        EXPECT_EQ(error, c.want);
+        EXPECT_FALSE(loadFont(c.path, c.sizePx, error));
+        if (c.want.ends_with(": "))
+        {
+            EXPECT_EQ(error.substr(0, c.want.size()), c.want);
+            EXPECT_GT(error.size(), c.want.size());  // FreeType's reason follows
+        }
+        else
+        {
+            EXPECT_EQ(error, c.want);
+        }
     }
     std::string error;
-    EXPECT_FALSE(TFont::loadFromMemory(nullptr, 0, 32, error));
+    EXPECT_FALSE(decodeFont(nullptr, 0, 32, error));
     EXPECT_EQ(error, "empty file");
 }

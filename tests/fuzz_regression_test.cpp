@@ -1,10 +1,16 @@
 // tests/fuzz_regression_test.cpp
 // Inputs the fuzzers found, fed to the loaders again in the ordinary build: every one that
-// once broke a loader, and a few tiny ones that reach a loader's deeper refusals. Each must
-// load whole or fail with a reason. A file's extension names its loader.
+// once broke a loader, and a few tiny ones that reach a loader's deeper refusals. Each is
+// listed with what it must give, a reason or a whole load, so a change in what a loader makes
+// of it shows. A file's extension names its loader. Stray reads and writes that such an
+// input may cause only show in the sanitizer build, which CI runs this suite in too.
 #include <platform/font.h>
 #include <platform/png_file.h>
 #include <platform/wav_file.h>
+
+#include <game/assets.h>
+
+#include <tests/support/bytes.h>
 
 #include "fuzz/draw_game_texts.h"
 
@@ -14,106 +20,105 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
 namespace
 {
 namespace fs = std::filesystem;
-using TBytes = std::vector<std::uint8_t>;
 
 const fs::path regressionDir = fs::path(QUORVELDAN_TEST_DIR) / "fuzz" / "regressions";
-const std::string loaderExtensions[] = {".png", ".wav", ".ttf"};
-// Every size the game loads its font at, so whichever one the fuzzer chose is among them.
-constexpr int fontSizesPx[] = {32, 18, 12, 54};
 
-// Sorted, so a failure names the same file on every machine.
-std::vector<fs::path> regressions(const std::string& extension)
+// What each kept input must give: the loader's reason, or "" where it loads whole.
+struct TRegression
 {
-    std::vector<fs::path> files;
-    for (const fs::directory_entry& entry : fs::directory_iterator(regressionDir))
-        if (entry.path().extension() == extension)
-            files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    return files;
+    const char* file;
+    const char* reason;
+};
+const TRegression regressions[] = {
+    {"data_before_odd_fmt_at_low_rate.wav", ""},
+    // zlib's reason as libpng passes it on.
+    {"inflate_error_after_rows_allocated.png", "IDAT: invalid distance too far back"},
+    {"table_directory_cut_short.ttf", "damaged font: tables cut short or corrupt"},
+    {"width_8257542.png", "image too large"},
+};
+
+std::vector<TRegression> regressionsEndingIn(const std::string& extension)
+{
+    std::vector<TRegression> found;
+    for (const TRegression& r : regressions)
+        if (fs::path(r.file).extension() == extension)
+            found.push_back(r);
+    return found;
 }
 
-TBytes readAll(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return TBytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 }  // namespace
 
-TEST(FuzzRegression, EveryFileNamesItsLoader)
+TEST(FuzzRegression, EveryFileIsListedWithWhatItMustGive)
 {
+    std::set<std::string> listed, onDisk;
+    for (const TRegression& r : regressions)
+        listed.insert(r.file);
     for (const fs::directory_entry& entry : fs::directory_iterator(regressionDir))
-    {
-        const std::string extension = entry.path().extension().string();
-        EXPECT_NE(std::find(std::begin(loaderExtensions), std::end(loaderExtensions), extension),
-                  std::end(loaderExtensions))
-            << entry.path() << " would be fed to no loader";
-    }
+        onDisk.insert(entry.path().filename().string());
+    EXPECT_EQ(onDisk, listed);
 }
 
-TEST(FuzzRegression, PngLoadsOrFailsWithAReason)
+TEST(FuzzRegression, PngGivesItsReason)
 {
-    for (const fs::path& path : regressions(".png"))
+    for (const TRegression& r : regressionsEndingIn(".png"))
     {
-        SCOPED_TRACE(path.filename().string());
-        const TBytes bytes = readAll(path);
+        SCOPED_TRACE(r.file);
+        const TBytes bytes = ReadBytes(regressionDir / r.file);
+        ASSERT_FALSE(bytes.empty());
         std::string error;
-        const TImagePtr image = decodePng(bytes.data(), bytes.size(), error);
+        const TImagePtr image = decodeImage(bytes.data(), bytes.size(), error);
+        EXPECT_EQ(error, r.reason);
         if (!image)
-        {
-            EXPECT_FALSE(error.empty());
             continue;
-        }
         EXPECT_GT(image->width, 0);
         EXPECT_GT(image->height, 0);
         EXPECT_EQ(image->pixels.size(), std::size_t(image->width) * std::size_t(image->height));
     }
 }
 
-TEST(FuzzRegression, WavLoadsOrFailsWithAReason)
+TEST(FuzzRegression, WavGivesItsReason)
 {
-    for (const fs::path& path : regressions(".wav"))
+    for (const TRegression& r : regressionsEndingIn(".wav"))
     {
-        const TBytes bytes = readAll(path);
+        const TBytes bytes = ReadBytes(regressionDir / r.file);
+        ASSERT_FALSE(bytes.empty());
         for (int mixRate : {48000, 44100})
         {
-            SCOPED_TRACE(path.filename().string() + " at " + std::to_string(mixRate) + " Hz");
+            SCOPED_TRACE(std::string(r.file) + " at " + std::to_string(mixRate) + " Hz");
             std::string error;
-            const TSoundPtr sound = decodeWav(bytes.data(), bytes.size(), mixRate, error);
+            const TSoundPtr sound = decodeSound(bytes.data(), bytes.size(), mixRate, error);
+            EXPECT_EQ(error, r.reason);
+            EXPECT_EQ(sound != nullptr, *r.reason == '\0');
             if (!sound)
-            {
-                EXPECT_FALSE(error.empty());
                 continue;
-            }
-            EXPECT_EQ(error, "");
             EXPECT_EQ(sound->rate, mixRate);
             EXPECT_EQ(sound->samples.size() % 2, 0u);
         }
     }
 }
 
-TEST(FuzzRegression, FontLoadsAndDrawsOrFailsWithAReason)
+// At every size the game loads its font at, so whichever one the fuzzer chose is among them.
+TEST(FuzzRegression, FontGivesItsReasonOrDraws)
 {
-    for (const fs::path& path : regressions(".ttf"))
+    for (const TRegression& r : regressionsEndingIn(".ttf"))
     {
-        const TBytes bytes = readAll(path);
+        const TBytes bytes = ReadBytes(regressionDir / r.file);
+        ASSERT_FALSE(bytes.empty());
         for (int sizePx : fontSizesPx)
         {
-            SCOPED_TRACE(path.filename().string() + " at " + std::to_string(sizePx) + " px");
+            SCOPED_TRACE(std::string(r.file) + " at " + std::to_string(sizePx) + " px");
             std::string error;
-            const auto font = TFont::loadFromMemory(bytes.data(), bytes.size(), sizePx, error);
+            const auto font = decodeFont(bytes.data(), bytes.size(), sizePx, error);
+            EXPECT_EQ(error, r.reason);
             if (!font)
-            {
-                EXPECT_FALSE(error.empty());
                 continue;
-            }
             for (int code = TFont::firstChar; code <= TFont::lastChar; ++code)
             {
                 const TGlyph& glyph = font->glyph(char(code));

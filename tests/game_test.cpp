@@ -1,4 +1,4 @@
-#include "game_fixture.h"
+#include <tests/support/game_fixture.h>
 
 #include <game/level_table.h>
 #include <game/truncate.h>
@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -116,13 +117,14 @@ TEST(Game, StarBonusRingsEveryTenTicks)
 
 TEST(Game, EdgeKnockOnlyWhenFastAndPlaying)
 {
-    struct Case { int state; float speed; float x; bool knock; float pan; };
+    // A tenth of the incoming speed, negative on the left rail.
+    struct Case { int state; float speed; float x; bool knock; float pan; float volume; };
     const Case cases[] = {
-        {statePlaying, 0.3f, 690.0f, true, 0.4f},
-        {statePlaying, -0.3f, 110.0f, true, -0.4f},
-        {statePlaying, 0.2f, 690.0f, false, 0.0f},  // 0.2 or less is silent
-        {stateReturning, 3.0f, 690.0f, false, 0.0f},
-        {stateTitle, 3.0f, 690.0f, false, 0.0f},
+        {statePlaying, 3.0f, 690.0f, true, 0.4f, 0.3f},
+        {statePlaying, -2.5f, 110.0f, true, -0.4f, -0.25f},
+        {statePlaying, 0.2f, 690.0f, false, 0.0f, 0.0f},  // 0.2 or less is silent
+        {stateReturning, 3.0f, 690.0f, false, 0.0f, 0.0f},
+        {stateTitle, 3.0f, 690.0f, false, 0.0f, 0.0f},
     };
     for (const Case& c : cases)
     {
@@ -137,7 +139,7 @@ TEST(Game, EdgeKnockOnlyWhenFastAndPlaying)
             continue;
         EXPECT_EQ(played[0].name, "hit_edge");
         EXPECT_EQ(played[0].pan, c.pan);
-        EXPECT_EQ(played[0].volume, c.speed / 10.0f);  // negative on the left rail
+        EXPECT_EQ(played[0].volume, c.volume);
     }
 }
 
@@ -209,4 +211,99 @@ TEST(Draw, TextsKeepClearOfThePanelTheRailAndEachOther)
     EXPECT_LE(inkColumns(frame, 100, 249, 550, 599).second, 250 - 11)
         << "\"Balls: 3\" runs into the score";
     EXPECT_GE(scoreLeft, 250);
+}
+
+TEST(BarControl, LowerLimitsAndTiltLimit)
+{
+    struct Case { float leftY, rightY, wantLeftY, wantRightY; const char* what; };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {
+        {400.0f, 550.0f, 470.0f, 550.0f, "higher left end pulled down to 80 above the right"},
+        {300.0f, 200.0f, 300.0f, 220.0f, "higher right end pulled down to 80 above the left"},
+        {480.0f, 560.0f, 470.0f, 550.0f, "both ends held at their lower limits"},
+        {390.0f, 470.0f, 390.0f, 470.0f, "exactly 80 apart: left alone"},
+        {nan, 550.0f, 470.0f, 550.0f, "a NaN end is pulled back to its limit"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TTestGame t;
+        t.game.state = stateTitle;  // keys ignored, no return to the bottom
+        t.game.leftY = c.leftY;
+        t.game.rightY = c.rightY;
+        t.game.Update();
+        EXPECT_EQ(t.game.leftY, c.wantLeftY);  // exact, not FLOAT_EQ: traces match bit for bit
+        EXPECT_EQ(t.game.rightY, c.wantRightY);
+    }
+}
+
+namespace
+{
+
+// Holes every 8 px round the resting ball: wherever one tick takes it, some hole's mask
+// covers the ball's.
+std::unique_ptr<THoleList> holesAroundTheBall()
+{
+    auto list = std::make_unique<THoleList>();
+    for (int y = 480; y <= 560; y += 8)
+        for (int x = 600; x <= 700; x += 8)
+        {
+            auto hole = std::make_shared<THole>();
+            hole->x = x;
+            hole->y = y;
+            list->Append(std::move(hole));
+        }
+    return list;
+}
+
+}  // namespace
+
+TEST(Capture, OnlyWhilePlaying)
+{
+    struct Case { int state; bool captured; const char* what; };
+    const Case cases[] = {
+        {statePlaying, true, "playing: the ball drops"},
+        {stateTitle, false, "the title panel"},
+        {stateReturning, false, "the bar sinking back after a drop"},
+        {stateGameOver, false, "the game-over panel"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TTestGame t;
+        t.game.holes = holesAroundTheBall();
+        t.game.state = c.state;
+        t.game.Update();
+        EXPECT_EQ(t.game.sinkTimer > 0, c.captured);
+        EXPECT_EQ(soundNames(t.services), c.captured ? std::vector<std::string>{"enter"}
+                                                     : std::vector<std::string>{});
+    }
+}
+
+TEST(Capture, TheEarlierHoleInTheTableWins)
+{
+    // Both holes lie under the ball after the first tick (its mask is wider than 2 px), so
+    // only their order can decide.
+    struct Case { int firstX, secondX; const char* what; };
+    const Case cases[] = {
+        {652, 650, "the nearer hole second"},
+        {650, 652, "the nearer hole first"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TTestGame t;
+        t.game.holes = std::make_unique<THoleList>();
+        for (int x : {c.firstX, c.secondX})
+        {
+            auto hole = std::make_shared<THole>();
+            hole->x = x;
+            hole->y = 521;  // the resting ball's centre row after one tick: 521.35
+            t.game.holes->Append(std::move(hole));
+        }
+        t.game.Update();
+        ASSERT_GT(t.game.sinkTimer, 0);
+        EXPECT_EQ(t.game.ballX, float(c.firstX));
+        EXPECT_EQ(t.game.sinkHole, t.game.holes->holes()[0]);
+    }
 }

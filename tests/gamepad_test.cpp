@@ -1,6 +1,7 @@
 // A gamepad on the desktop services: SDL's virtual joystick stands in for a real pad, so no
 // device is needed. Each check pumps the services' events through isKeyDown or keyHitCount.
 #include <platform/sdl/desktop_services.h>
+#include <platform/virtual_keys.h>
 
 #include <SDL.h>
 
@@ -13,12 +14,6 @@
 namespace
 {
 
-constexpr int keyEscape = 27;
-constexpr int keySpace = 32;
-constexpr int keyUp = 38;
-constexpr int keyDown = 40;
-constexpr int keyA = 'A';
-constexpr int keyZ = 'Z';
 constexpr int padKeys[] = {keyA, keyZ, keyUp, keyDown, keySpace, keyEscape};
 
 constexpr Sint16 fullUp = -32768;

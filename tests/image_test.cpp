@@ -135,6 +135,8 @@ TEST(ImagesOverlap, SolidFromAlpha128InEitherImage)
     EXPECT_FALSE(imagesOverlap(dot, 0, 0, almost, 0, 0));
 }
 
+// The answers hold in any build; the "without undefined behaviour" part (no overflowing or
+// out-of-range conversion on the way) only shows under UndefinedBehaviorSanitizer.
 TEST(ImagesOverlap, AbsurdInputsAreFalseWithoutUndefinedBehaviour)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();

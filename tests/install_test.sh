@@ -3,7 +3,8 @@
 # pass their validators, and the installed game, started through its link from another
 # folder on a private virtual X server, shows the title panel and leaves with status 0 on
 # Escape.
-# Usage: install_test.sh BUILD_DIR      (exit 77, CTest's skip code, when a tool is missing)
+# Usage: install_test.sh BUILD_DIR      (exit 77, CTest's skip code, when a tool is missing;
+# under CI, with QUORVELDAN_CI set, it fails instead)
 set -u
 
 readonly startSeconds=30   # generous: a sanitizer build loads its assets slowly
@@ -17,6 +18,10 @@ fi
 build=$(realpath "$1")
 for tool in cmake desktop-file-validate appstreamcli man Xvfb xdotool import compare identify; do
     if ! command -v "$tool" > /dev/null; then
+        if [ -n "${QUORVELDAN_CI:-}" ]; then
+            echo "FAIL: $tool is not installed (QUORVELDAN_CI is set)" >&2
+            exit 1
+        fi
         echo "SKIP: $tool is not installed"
         exit 77
     fi

@@ -1,14 +1,13 @@
 #include <platform/keyboard.h>
 
+#include <platform/virtual_keys.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace
 {
-constexpr int keyA = 65;
-constexpr int keyZ = 90;
-
 // One letter an event on key A: p press, r auto-repeat, u release, c focus lost.
 void play(TKeyboard& keys, const std::string& events)
 {

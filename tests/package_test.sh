@@ -2,7 +2,8 @@
 # The .deb that `cpack -G DEB` makes of the build: its name, its control fields, dependencies
 # computed from the program's libraries, exactly the installed files under /usr, and no
 # lintian error (its warnings are printed).
-# Usage: package_test.sh BUILD_DIR VERSION      (exit 77 when a tool is missing)
+# Usage: package_test.sh BUILD_DIR VERSION      (exit 77 when a tool is missing; under CI,
+# with QUORVELDAN_CI set, it fails instead)
 set -u
 
 if [ $# -ne 2 ]; then
@@ -13,6 +14,10 @@ build=$(realpath "$1")
 version=$2
 for tool in cpack dpkg-deb dpkg-shlibdeps lintian; do
     if ! command -v "$tool" > /dev/null; then
+        if [ -n "${QUORVELDAN_CI:-}" ]; then
+            echo "FAIL: $tool is not installed (QUORVELDAN_CI is set)" >&2
+            exit 1
+        fi
         echo "SKIP: $tool is not installed"
         exit 77
     fi

@@ -3,7 +3,7 @@
 // kind of damaged file fails with its reason.
 #include <platform/png_file.h>
 
-#include "temp_folder.h"
+#include <tests/support/temp_folder.h>
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -186,7 +186,7 @@ TBytes prefix(const TBytes& bytes, std::size_t length)
 
 TImagePtr decode(const TBytes& bytes, std::string& error)
 {
-    return decodePng(bytes.data(), bytes.size(), error);
+    return decodeImage(bytes.data(), bytes.size(), error);
 }
 
 }  // namespace
@@ -312,7 +312,7 @@ TEST(DecodePng, EveryCutIsTruncatedNeverACrash)
     {
         SCOPED_TRACE(length);
         std::string error;
-        EXPECT_FALSE(decodePng(good.data(), length, error));
+        EXPECT_FALSE(decodeImage(good.data(), length, error));
         EXPECT_EQ(error, "truncated file");
     }
     std::string error;

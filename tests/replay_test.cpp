@@ -1,6 +1,6 @@
 // Whole-game scenarios: scripts fed to the real replay program, checked against the figures
 // the game is built to (ticks, positions, sounds, score).
-#include "replay_harness.h"
+#include <tests/support/replay_harness.h>
 
 #include <gtest/gtest.h>
 
@@ -12,11 +12,25 @@ namespace
 {
 
 // Lifts the bar at its resting tilt, so the ball sits on the right rail and rises into the
-// plain hole at (683, 377): captures at ticks 96, 262 and 428.
+// plain hole at (683, 377), three times.
 constexpr const char* threePlainDrops = "S\n1000 AU\n";
 // Tilts the ball to the left, lets it roll, then lifts: it drops into the one-star hole at
-// (299, 358) on tick 191.
+// (299, 358).
 constexpr const char* oneStarDrop = "S\n30 .\n100 U\n12 .\n300 AU\n";
+
+// The ticks that played sound, in order. The tick of a capture depends on the generated
+// masks, so the tests find it here and check what the rules give relative to it.
+std::vector<long long> ticksWithSound(const TReplayResult& r, const std::string& sound)
+{
+    std::vector<long long> ticks;
+    for (long long tick = 1; tick <= static_cast<long long>(r.rows.size()); ++tick)
+    {
+        const std::string sounds = ";" + r.at(tick).at("sounds") + ";";
+        if (sounds.find(";" + sound + ";") != std::string::npos)
+            ticks.push_back(tick);
+    }
+    return ticks;
+}
 
 // The bar's point at x = 300 stays on screen line 500 whatever the bar's height.
 void expectBarInView(const TReplayResult& r, long long tick)
@@ -42,7 +56,7 @@ TEST(Replay, FirstRailKnockAfterANewGame)
     ASSERT_EQ(knock.rfind("edge@", 0), 0u) << knock;
     const float volume = std::stof(knock.substr(5, knock.find('/') - 5));
     EXPECT_NEAR(volume, 0.288f, 1e-5f);  // incoming speed 2.88, a tenth of it
-    EXPECT_EQ(knock.substr(knock.find('/') + 1), "0.400000006");  // heard on the right
+    EXPECT_EQ(std::stof(knock.substr(knock.find('/') + 1)), 0.4f);  // heard on the right
     EXPECT_EQ(r.real(25, "ballX"), 685.0f);
     EXPECT_NEAR(r.real(25, "ballSpeed"), -1.44f, 1e-5f);  // back at half the speed
 }
@@ -77,23 +91,27 @@ TEST(Replay, DropIntoAPlainHoleCostsABallAndTheBarReturns)
     ASSERT_EQ(r.status, 0) << r.errors;
     ASSERT_GT(r.rows.size(), 200u);
 
-    // Capture: the enter sound, the ball on the hole's centre, 14 frames of sinking.
-    EXPECT_EQ(r.at(96).at("sounds"), "enter");
-    EXPECT_EQ(r.real(96, "ballX"), 683.0f);
-    for (long long tick = 96; tick < 110; ++tick)
+    // Capture: the enter sound, the ball on the hole's centre, 14 frames of sinking, each
+    // drawn 0.75 px lower, the capture's own frame included.
+    const std::vector<long long> captures = ticksWithSound(r, "enter");
+    ASSERT_FALSE(captures.empty());
+    const long long capture = captures[0];
+    EXPECT_EQ(r.real(capture, "ballX"), 683.0f);
+    for (long long k = 0; k < 14; ++k)
     {
-        EXPECT_EQ(r.whole(tick, "sinkTimer"), 110 - tick);
-        EXPECT_EQ(r.whole(tick, "state"), 1);
-        EXPECT_EQ(r.real(tick, "ballY"), 377.0f + 0.75f * float(tick - 95)) << tick;
+        EXPECT_EQ(r.whole(capture + k, "sinkTimer"), 14 - k);
+        EXPECT_EQ(r.whole(capture + k, "state"), 1);
+        EXPECT_EQ(r.real(capture + k, "ballY"), 377.0f + 0.75f * float(k + 1)) << k;
     }
     // Settled on the 15th tick counting the capture.
-    EXPECT_EQ(r.whole(110, "state"), 2);
-    EXPECT_EQ(r.whole(110, "balls"), 2);
-    EXPECT_EQ(r.whole(110, "score"), 0);
+    const long long settled = capture + 14;
+    EXPECT_EQ(r.whole(settled, "state"), 2);
+    EXPECT_EQ(r.whole(settled, "balls"), 2);
+    EXPECT_EQ(r.whole(settled, "score"), 0);
 
     // Keys are ignored while the bar sinks 3 px a tick; the return ends on the first tick
     // that finds both ends below their rest heights, without moving the bar on that tick.
-    long long tick = 111;
+    long long tick = settled + 1;
     while (r.whole(tick, "state") == 2)
     {
         EXPECT_EQ(r.real(tick, "leftY"), r.real(tick - 1, "leftY") + 3.0f) << tick;
@@ -108,19 +126,27 @@ TEST(Replay, DropIntoAPlainHoleCostsABallAndTheBarReturns)
 
 TEST(Replay, DropIntoAStarHoleRingsTheBonus)
 {
-    const TReplayResult r = RunReplay(oneStarDrop, "--shot 190:star-before.png --shot 230:star-after.png");
+    const std::vector<long long> captures = ticksWithSound(RunReplay(oneStarDrop), "enter");
+    ASSERT_FALSE(captures.empty());
+    const long long capture = captures[0];
+    // Shots one tick before the capture and well after the bonus.
+    const long long before = capture - 1, after = capture + 39;
+    const TReplayResult r = RunReplay(oneStarDrop, "--shot " + std::to_string(before) +
+                                                       ":star-before.png --shot " +
+                                                       std::to_string(after) + ":star-after.png");
     ASSERT_EQ(r.status, 0) << r.errors;
-    EXPECT_EQ(r.at(191).at("sounds"), "enter");
-    EXPECT_EQ(r.real(191, "ballX"), 299.0f);
-    EXPECT_EQ(r.whole(205, "state"), 2);
-    EXPECT_EQ(r.whole(205, "bonusStars"), 1);
-    EXPECT_EQ(r.whole(205, "bellTimer"), 10);
-    EXPECT_EQ(r.whole(205, "balls"), 3);  // a star hole costs no ball
-    for (long long tick = 206; tick < 215; ++tick)
+    EXPECT_EQ(r.real(capture, "ballX"), 299.0f);
+    // Settled 14 ticks after the capture, the bell 10 ticks after that.
+    const long long settled = capture + 14, bell = settled + 10;
+    EXPECT_EQ(r.whole(settled, "state"), 2);
+    EXPECT_EQ(r.whole(settled, "bonusStars"), 1);
+    EXPECT_EQ(r.whole(settled, "bellTimer"), 10);
+    EXPECT_EQ(r.whole(settled, "balls"), 3);  // a star hole costs no ball
+    for (long long tick = settled + 1; tick < bell; ++tick)
         EXPECT_EQ(r.at(tick).at("sounds"), "") << tick;
-    EXPECT_EQ(r.at(215).at("sounds"), "bell");
-    EXPECT_EQ(r.whole(215, "score"), 100);
-    EXPECT_EQ(r.whole(215, "bonusStars"), 0);
+    EXPECT_EQ(r.at(bell).at("sounds"), "bell");
+    EXPECT_EQ(r.whole(bell, "score"), 100);
+    EXPECT_EQ(r.whole(bell, "bonusStars"), 0);
 
     // The hole's star marker is gone once it has scored.
     auto goldPixels = [&](const char* file, long long tick)
@@ -141,29 +167,38 @@ TEST(Replay, DropIntoAStarHoleRingsTheBonus)
             }
         return count;
     };
-    EXPECT_GT(goldPixels("star-before.png", 190), 20);
-    EXPECT_EQ(goldPixels("star-after.png", 230), 0);
+    EXPECT_GT(goldPixels("star-before.png", before), 20);
+    EXPECT_EQ(goldPixels("star-after.png", after), 0);
 }
 
 TEST(Replay, GameOverAfterTheThirdBallAndThePendingSpace)
 {
     const TReplayResult over = RunReplay(threePlainDrops);
     ASSERT_EQ(over.status, 0) << over.errors;
-    EXPECT_EQ(over.whole(442, "state"), 3);
-    EXPECT_EQ(over.whole(442, "balls"), 0);
-    EXPECT_EQ(over.whole(441, "state"), 1);
+    const std::vector<long long> captures = ticksWithSound(over, "enter");
+    ASSERT_EQ(captures.size(), 3u);
+    // The third drop settles 14 ticks after its capture.
+    const long long gameOver = captures[2] + 14;
+    EXPECT_EQ(over.whole(gameOver, "state"), 3);
+    EXPECT_EQ(over.whole(gameOver, "balls"), 0);
+    EXPECT_EQ(over.whole(gameOver - 1, "state"), 1);
     const long long last = over.rows.size();
     EXPECT_EQ(over.whole(last, "state"), 3);  // stays over, never a negative ball count
     EXPECT_EQ(over.whole(last, "balls"), 0);
 
-    // A Space pressed during play is still pending at game over: the panel shows for that
-    // one frame and a new game starts on the same pass.
+    // A Space pressed during play (on tick 302, after the second drop and well before the
+    // third) is still pending at game over: the panel shows for that one frame and a new game
+    // starts on the same pass.
+    ASSERT_LT(captures[1] + 14, 302);
+    const std::string frame = std::to_string(gameOver);
     const TReplayResult again =
-        RunReplay("S\n300 AU\nSAU\n140 AU\n", "--shot 442:game-over.png");
+        RunReplay("S\n300 AU\nSAU\n" + std::to_string(gameOver - 302) + " AU\n",
+                  "--shot " + frame + ":game-over.png");
     ASSERT_EQ(again.status, 0) << again.errors;
-    EXPECT_EQ(again.whole(442, "state"), 1);
-    EXPECT_EQ(again.whole(442, "balls"), 3);
-    EXPECT_EQ(again.real(442, "leftY"), 460.0f);
+    ASSERT_EQ(again.rows.size(), std::size_t(gameOver));
+    EXPECT_EQ(again.whole(gameOver, "state"), 1);
+    EXPECT_EQ(again.whole(gameOver, "balls"), 3);
+    EXPECT_EQ(again.real(gameOver, "leftY"), 460.0f);
     TImagePtr shot = LoadShot("game-over.png");
     ASSERT_TRUE(shot);
     EXPECT_EQ(shot->pixels[250 * 800 + 199] & 0xffffff, 0u);  // the panel's frame

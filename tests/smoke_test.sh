@@ -5,7 +5,9 @@
 # SIGHUP, SIGQUIT with status 0, a fault and abort() with their one line and status 255. A
 # lost display (window killed or destroyed from outside, the X server gone) and no display at
 # all give one line of ours, never Xlib's.
-# Usage: smoke_test.sh BUILD_DIR      (exit 77, CTest's skip code, when Xvfb is missing)
+# Usage: smoke_test.sh BUILD_DIR      (exit 77, CTest's skip code, when Xvfb is missing;
+# with QUORVELDAN_CI set, as .ci/run sets it, a missing tool fails instead: CI must not pass
+# a test it never ran)
 set -u
 
 readonly startSeconds=30   # generous: a sanitizer build loads its assets slowly
@@ -23,6 +25,10 @@ if [ ! -x "$program" ]; then
 fi
 for tool in Xvfb xdotool xwininfo xrandr import convert; do
     if ! command -v "$tool" > /dev/null; then
+        if [ -n "${QUORVELDAN_CI:-}" ]; then
+            echo "FAIL: $tool is not installed (QUORVELDAN_CI is set)" >&2
+            exit 1
+        fi
         echo "SKIP: $tool is not installed"
         exit 77
     fi

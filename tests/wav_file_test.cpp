@@ -1,5 +1,7 @@
 #include <platform/wav_file.h>
 
+#include <tests/support/temp_folder.h>
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -16,7 +18,9 @@ namespace
 {
 std::atomic<std::size_t> largestAllocation{0};
 
-void* measuredAllocation(std::size_t size) noexcept
+// Out of line, like operator delete below: once inlined into operator new, GCC pairs the
+// malloc() it sees there with the delete and warns of a mismatch.
+[[gnu::noinline]] void* measuredAllocation(std::size_t size) noexcept
 {
     std::size_t seen = largestAllocation.load();
     while (size > seen && !largestAllocation.compare_exchange_weak(seen, size))
@@ -64,7 +68,6 @@ void operator delete[](void* p, std::size_t) noexcept
 
 namespace
 {
-using TBytes = std::vector<std::uint8_t>;
 
 void putU16(TBytes& out, unsigned v)
 {
@@ -168,23 +171,13 @@ std::vector<std::int16_t> duplicated(std::initializer_list<int> mono)
 class WavFileOnDisk : public testing::Test
 {
 protected:
-    void SetUp() override
+    std::string write(const std::string& name, const TBytes& bytes) const
     {
-        std::string pattern = testing::TempDir() + "wav_file_test_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-
-    std::string write(const std::string& name, const TBytes& bytes)
-    {
-        const std::string path = (dir_ / name).string();
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        return path;
+        return temp_.write(name, bytes);
     }
 
-    std::filesystem::path dir_;
+    TTempFolder temp_;
+    const std::filesystem::path dir_ = temp_.folder();
 };
 }  // namespace
 
@@ -232,7 +225,7 @@ TEST(WavFile, DecodesToStereoAtTheMixRate)
     {
         SCOPED_TRACE(c.what);
         std::string error;
-        const TSoundPtr sound = decodeWav(c.file.data(), c.file.size(), c.mixRate, error);
+        const TSoundPtr sound = decodeSound(c.file.data(), c.file.size(), c.mixRate, error);
         ASSERT_NE(sound, nullptr) << error;
         EXPECT_EQ(sound->rate, c.mixRate);
         EXPECT_EQ(sound->samples, c.want);
@@ -244,7 +237,7 @@ TEST(WavFile, ResampledLengthKeepsTheDuration)
     TBytes data(22050 * 2);  // one second of 16-bit mono silence
     const TBytes file = wav16(1, 22050, data);
     std::string error;
-    const TSoundPtr sound = decodeWav(file.data(), file.size(), 48000, error);
+    const TSoundPtr sound = decodeSound(file.data(), file.size(), 48000, error);
     ASSERT_NE(sound, nullptr) << error;
     EXPECT_EQ(sound->frames(), 48000);
 }

@@ -1,15 +1,9 @@
 #include <platform/headless/headless_services.h>
 
+#include <platform/virtual_keys.h>
 #include <platform/wav_file.h>
 
 #include <filesystem>
-
-namespace
-{
-
-constexpr int escapeKey = 27;
-
-}  // namespace
 
 std::vector<THeadlessServices::TPlayedSound> THeadlessServices::takePlayedSounds()
 {
@@ -61,7 +55,7 @@ int THeadlessServices::waitFrameTimer()
         return 1;
     }
     ended_ = true;
-    keyboard_.press(escapeKey, false);
-    keyboard_.release(escapeKey);
+    keyboard_.press(keyEscape, false);
+    keyboard_.release(keyEscape);
     return 1;
 }

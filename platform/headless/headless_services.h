@@ -37,7 +37,8 @@ public:
     // The passes begun so far; the current one while a pass runs.
     long long pass() const { return pass_; }
 
-    void openDisplay(int, int, int, int) override {}
+    // Sizes the frame as the desktop does; depth and rate mean nothing offscreen.
+    void openDisplay(int width, int height, int, int) override { canvas_ = TCanvas(width, height); }
     void hideCursor() override {}
     TCanvas& canvas() override { return canvas_; }
     void presentFrame(bool synchronised) override;

@@ -9,6 +9,8 @@
 
 #include <platform/frame_timer.h>
 #include <platform/keyboard.h>
+#include <platform/program_folder.h>
+#include <platform/virtual_keys.h>
 #include <platform/wav_file.h>
 
 #include <SDL.h>
@@ -16,16 +18,13 @@
 #include <atomic>
 #include <csignal>
 #include <cstddef>
-#include <filesystem>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <unistd.h>
 
 namespace
 {
 
-constexpr int escapeKey = 27;
 constexpr int faultStatus = 255;
 constexpr std::size_t faultStackBytes = 256 * 1024;  // room for SDL_Quit after a stack overflow
 
@@ -96,22 +95,6 @@ void onFault(int signal, siginfo_t* info, void*)
     _exit(faultStatus);
 }
 
-void enterProgramFolder()
-{
-    // SDL resolves /proc/self/exe, so a symlink to the program finds the real folder and its
-    // data/.
-    char* base = SDL_GetBasePath();
-    if (base == nullptr)
-        throw TStartupError(std::string("cannot find the program's folder (SDL: ") + SDL_GetError()
-                            + ")");
-    const std::string folder = base;
-    SDL_free(base);
-    std::error_code failure;
-    std::filesystem::current_path(folder, failure);
-    if (failure)
-        throw TStartupError(folder + ": " + failure.message());
-}
-
 // SDL from its event subsystem up. Its SDL_Quit, when the services go, closes whatever is
 // still open and puts back a display mode the game changed.
 class TSdlLibrary
@@ -150,8 +133,8 @@ struct TDesktopServices::TImpl
 // A tap, not a hold: the game only counts Escape presses.
 void TDesktopServices::TImpl::pressEscape()
 {
-    keyboard.press(escapeKey, false);
-    keyboard.release(escapeKey);
+    keyboard.press(keyEscape, false);
+    keyboard.release(keyEscape);
 }
 
 void TDesktopServices::TImpl::pumpEvents()

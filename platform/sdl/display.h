@@ -18,7 +18,8 @@ public:
     // size at depth bits and rate Hz, else at any rate, else at 32 bits; failing those (or
     // with depth 0) in the desktop's own mode, the picture scaled to fit with its aspect
     // kept and black bars beside it. Throws TStartupError when there is no display.
-    // frame must outlive the display; a TCanvas never moves its pixels.
+    // frame must outlive the display and keep its pixels: assigning to it moves them, so a
+    // display showing a canvas about to be replaced is closed first.
     TDisplay(const TCanvas& frame, int depth, int rate);
     ~TDisplay();
     TDisplay(const TDisplay&) = delete;

@@ -1,6 +1,8 @@
 // platform/sdl/gamepad.cpp
 #include "gamepad.h"
 
+#include <platform/virtual_keys.h>
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -9,13 +11,6 @@
 
 namespace
 {
-
-constexpr int keyEscape = 27;
-constexpr int keySpace = 32;
-constexpr int keyUp = 38;
-constexpr int keyDown = 40;
-constexpr int keyA = 'A';
-constexpr int keyZ = 'Z';
 
 // A quarter of a stick's travel from the centre, in SDL's axis units (-32768 .. 32767).
 constexpr int deadZone = 32768 / 4;

@@ -3,6 +3,8 @@
 // drawn with whatever glyphs came out, partly off a small canvas so clipping runs too.
 #include <platform/font.h>
 
+#include <game/assets.h>
+
 #include "draw_game_texts.h"
 
 #include <cstddef>
@@ -14,10 +16,6 @@
 
 namespace
 {
-// The sizes the game loads its font at. The input's length picks one, so no byte of the font
-// is spent on the choice.
-constexpr int sizesPx[] = {32, 18, 12, 54};
-
 // A broken promise is a finding like a crash: abort so libFuzzer keeps the input.
 void require(bool holds, const char* what)
 {
@@ -31,8 +29,10 @@ void require(bool holds, const char* what)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     std::string error;
-    const int sizePx = sizesPx[size % std::size(sizesPx)];
-    const auto font = TFont::loadFromMemory(data, size, sizePx, error);
+    // The input's length picks one of the game's sizes, so no byte of the font is spent on
+    // the choice.
+    const int sizePx = fontSizesPx[size % fontSizesPx.size()];
+    const auto font = decodeFont(data, size, sizePx, error);
     if (!font)
     {
         require(!error.empty(), "failed without a reason");

@@ -27,7 +27,7 @@ void require(bool holds, const char* what)
 void decodeAndCheck(const std::uint8_t* data, std::size_t size)
 {
     std::string error;
-    const TImagePtr image = decodePng(data, size, error);
+    const TImagePtr image = decodeImage(data, size, error);
     if (!image)
     {
         require(!error.empty(), "failed without a reason");

@@ -7,6 +7,8 @@
 
 #include <platform/headless/headless_services.h>
 #include <platform/png_file.h>
+#include <platform/program_folder.h>
+#include <platform/virtual_keys.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -107,9 +109,15 @@ int main(int argc, char** argv)
         return exitBadInput;
     }
 
-    std::error_code ignored;
-    std::filesystem::current_path(
-        std::filesystem::canonical("/proc/self/exe", ignored).parent_path(), ignored);
+    try
+    {
+        enterProgramFolder();
+    }
+    catch (const TStartupError& e)
+    {
+        fail(e.what());
+        return exitCannotRun;
+    }
 
     std::ios::sync_with_stdio(false);
     static char outputBuffer[1 << 16];

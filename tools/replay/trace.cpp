@@ -44,7 +44,11 @@ std::string TraceLine(long long tick, const TGame& game,
     add(std::to_string(game.bellTimer));
     std::string joined;
     for (const auto& sound : sounds)
-        joined += (joined.empty() ? "" : ";") + soundName(sound);
+    {
+        if (!joined.empty())
+            joined += ';';
+        joined += soundName(sound);
+    }
     add(joined);
     return line;
 }

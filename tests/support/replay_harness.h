@@ -1,8 +1,10 @@
-// tests/replay_harness.h
+// tests/support/replay_harness.h
 // Runs the real quorveldan-replay on a script and reads its trace back.
 #pragma once
 
 #include <platform/png_file.h>
+
+#include <tests/support/temp_folder.h>
 
 #include <gtest/gtest.h>
 
@@ -29,12 +31,11 @@ struct TReplayResult
     int whole(long long tick, const std::string& field) const { return std::stoi(at(tick).at(field)); }
 };
 
+// One folder for the test process's scripts, traces and shots, removed when it exits.
 inline std::filesystem::path ReplayScratch()
 {
-    auto dir = std::filesystem::temp_directory_path() /
-               ("quorveldan-replay-test-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    return dir;
+    static const TTempFolder scratch;
+    return scratch.folder();
 }
 
 inline std::vector<std::string> SplitCsv(const std::string& line)

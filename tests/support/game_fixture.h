@@ -1,4 +1,4 @@
-// tests/game_fixture.h
+// tests/support/game_fixture.h
 // The game on headless services with the real assets, for the tests and benchmarks that
 // drive TGame directly.
 #pragma once

@@ -1,15 +1,14 @@
-// tests/temp_folder.h
+// tests/support/temp_folder.h
 // A private folder for files a test makes, removed with everything in it afterwards.
 #pragma once
 
-#include <cstdint>
+#include <tests/support/bytes.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
-#include <vector>
-
-using TBytes = std::vector<std::uint8_t>;
 
 class TTempFolder
 {
@@ -17,7 +16,9 @@ public:
     TTempFolder()
     {
         std::string pattern = (std::filesystem::temp_directory_path() / "quorveldan_test_XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
+        if (mkdtemp(pattern.data()) == nullptr)
+            throw std::runtime_error("cannot make a folder from " + pattern);
+        path_ = pattern;
     }
     ~TTempFolder() { std::filesystem::remove_all(path_); }
     TTempFolder(const TTempFolder&) = delete;
