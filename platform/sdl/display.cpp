@@ -1,6 +1,8 @@
 // platform/sdl/display.cpp
 #include "display.h"
 
+#include "gpu_nodes.h"
+
 #include <platform/services.h>
 
 #include <SDL.h>
@@ -192,8 +194,9 @@ TDisplay::TDisplay(const TCanvas& frame, int depth, int rate) : frame_(frame)
     // software rasteriser, and every SDL path through it (the renderer, and the texture SDL
     // backs a window surface with by default) costs some 3 ms of CPU a frame; the window
     // surface handed to X11 through shared memory costs a tenth of that but has no retrace
-    // to wait for, so the game's 16 ms timer alone paces it.
-    const bool gpu = hasHardwareOpenGl();
+    // to wait for, so the game's 16 ms timer alone paces it. Where no device node can carry
+    // a GPU, OpenGL is not even loaded to be asked.
+    const bool gpu = mayHaveGpu(listDeviceNodes()) && hasHardwareOpenGl();
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 
     const Uint32 flags = (mode ? SDL_WINDOW_FULLSCREEN : SDL_WINDOW_FULLSCREEN_DESKTOP)
