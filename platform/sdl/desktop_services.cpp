@@ -122,7 +122,7 @@ struct TDesktopServices::TImpl
     TAudioDevice audio;
     TKeyboard keyboard;
     TGamepads gamepads;
-    TCanvas canvas;
+    TCanvas canvas{0, 0};  // openDisplay gives it its size: 2 MB not to fault in twice
     std::unique_ptr<TDisplay> display;
     std::unique_ptr<TFrameTimer> timer;
 
@@ -145,6 +145,15 @@ void TDesktopServices::TImpl::pumpEvents()
         switch (event.type)
         {
         case SDL_KEYDOWN:
+            // Alt+Enter is the window's, not the game's: its Return is no key press.
+            if ((event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER)
+                && (event.key.keysym.mod & KMOD_ALT) != 0)
+            {
+                if (display && event.key.repeat == 0)
+                    display->toggleFullScreen();
+                break;
+            }
+            [[fallthrough]];
         case SDL_KEYUP:
         {
             const int key = virtualKeyFromSdl(event.key.keysym.sym);
@@ -163,6 +172,10 @@ void TDesktopServices::TImpl::pumpEvents()
                 keyboard.clearAll();
                 gamepads.forgetHeldKeys();
             }
+            [[fallthrough]];
+        case SDL_SYSWMEVENT:
+            if (display)
+                display->handleEvent(event);
             break;
         case SDL_CONTROLLERDEVICEADDED:
         case SDL_CONTROLLERDEVICEREMOVED:
@@ -218,7 +231,7 @@ void TDesktopServices::openDisplay(int width, int height, int depth, int rate)
 void TDesktopServices::hideCursor()
 {
     if (impl_->display)
-        SDL_ShowCursor(SDL_DISABLE);
+        impl_->display->hideCursor();
 }
 
 TCanvas& TDesktopServices::canvas()

@@ -2,11 +2,13 @@
 #include "display.h"
 
 #include "gpu_nodes.h"
+#include "x11_screen.h"
 
 #include <platform/services.h>
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -18,6 +20,8 @@ namespace
 {
 
 constexpr const char* windowTitle = "QUORVELDAN";
+constexpr int windowedWidth = 800;            // Alt+Enter's window, before the player resizes it
+constexpr int windowedHeight = 600;
 constexpr int bytesPerPixel = 4;              // a canvas pixel: 0x00RRGGBB
 constexpr unsigned glRendererName = 0x1F01;   // GL_RENDERER, for glGetString
 
@@ -112,47 +116,6 @@ bool hasHardwareOpenGl()
     return hardware;
 }
 
-// The largest rectangle of the picture's aspect that fits the screen, centred.
-SDL_Rect letterbox(int screenWidth, int screenHeight, int width, int height)
-{
-    if (std::int64_t(screenWidth) * height >= std::int64_t(screenHeight) * width)
-    {
-        const int w = int(std::int64_t(screenHeight) * width / height);
-        return {(screenWidth - w) / 2, 0, w, screenHeight};
-    }
-    const int h = int(std::int64_t(screenWidth) * height / width);
-    return {0, (screenHeight - h) / 2, screenWidth, h};
-}
-
-// Nearest texel at each target pixel's centre; columns is scratch space for the source column
-// of each target column. A target row that samples the same source row as the one above is
-// copied from it.
-void scaleNearest(const std::uint32_t* source, int sourceWidth, int sourceHeight,
-                  SDL_Surface* screen, const SDL_Rect& target, std::vector<int>& columns)
-{
-    columns.resize(std::size_t(target.w));
-    for (int x = 0; x < target.w; ++x)
-        columns[std::size_t(x)] = int((2 * std::int64_t(x) + 1) * sourceWidth / (2 * target.w));
-    const std::ptrdiff_t pitch = screen->pitch;
-    auto* row = static_cast<std::uint8_t*>(screen->pixels) + target.y * pitch
-                + std::ptrdiff_t(target.x) * bytesPerPixel;
-    int previous = -1;
-    for (int y = 0; y < target.h; ++y, row += pitch)
-    {
-        const int sourceRow = int((2 * std::int64_t(y) + 1) * sourceHeight / (2 * target.h));
-        auto* out = reinterpret_cast<std::uint32_t*>(row);
-        if (sourceRow == previous)
-        {
-            std::memcpy(out, row - pitch, std::size_t(target.w) * bytesPerPixel);
-            continue;
-        }
-        const std::uint32_t* in = source + std::ptrdiff_t(sourceRow) * sourceWidth;
-        for (int x = 0; x < target.w; ++x)
-            out[x] = in[columns[std::size_t(x)]];
-        previous = sourceRow;
-    }
-}
-
 bool showsMode(SDL_Window* window, const SDL_DisplayMode& mode)
 {
     SDL_DisplayMode current;
@@ -183,12 +146,18 @@ TDisplay::TVideo::~TVideo()
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-TDisplay::TDisplay(const TCanvas& frame, int depth, int rate) : frame_(frame)
+TDisplay::TDisplay(const TCanvas& frame, int depth, int rate)
+    : frame_(frame), changes_(frame.width(), frame.height())
 {
     const int width = frame.width();
     const int height = frame.height();
-    const std::optional<SDL_DisplayMode> mode =
+    std::optional<SDL_DisplayMode> mode =
         depth != 0 ? findExclusiveMode(width, height, depth, rate) : std::nullopt;
+    SDL_DisplayMode desktop;
+    // The desktop's own mode needs no switch.
+    if (mode && SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.w == mode->w
+        && desktop.h == mode->h)
+        mode.reset();
     // How frames reach the screen. With a graphics processor: SDL's accelerated renderer,
     // which scales on the GPU and presents at the retrace. Without one, OpenGL is Mesa's
     // software rasteriser, and every SDL path through it (the renderer, and the texture SDL
@@ -199,17 +168,24 @@ TDisplay::TDisplay(const TCanvas& frame, int depth, int rate) : frame_(frame)
     const bool gpu = mayHaveGpu(listDeviceNodes()) && hasHardwareOpenGl();
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 
-    const Uint32 flags = (mode ? SDL_WINDOW_FULLSCREEN : SDL_WINDOW_FULLSCREEN_DESKTOP)
-                         | (gpu ? SDL_WINDOW_OPENGL : 0) | SDL_WINDOW_HIDDEN;
-    // Full screen is a window manager's service: on a bare X server SDL's request goes
-    // unanswered and the window keeps the size and place it was made with. So it is made
-    // covering the screen already (the whole desktop, or the corner the exclusive mode
-    // shrinks the screen to).
+    // Made covering the screen already (the whole desktop, or the corner an exclusive mode
+    // shrinks the screen to), so that where full screen is ours it needs nothing more.
     SDL_Rect bounds = {0, 0, width, height};
     SDL_GetDisplayBounds(0, &bounds);
+    screen_ = {bounds.x, bounds.y, bounds.w, bounds.h};
+    // X11's root window spans every monitor.
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i)
+    {
+        SDL_Rect monitor;
+        if (SDL_GetDisplayBounds(i, &monitor) != 0)
+            continue;
+        rootWidth_ = std::max(rootWidth_, monitor.x + monitor.w);
+        rootHeight_ = std::max(rootHeight_, monitor.y + monitor.h);
+    }
     const int windowWidth = mode ? width : bounds.w;
     const int windowHeight = mode ? height : bounds.h;
-    window_ = SDL_CreateWindow(windowTitle, bounds.x, bounds.y, windowWidth, windowHeight, flags);
+    window_ = SDL_CreateWindow(windowTitle, bounds.x, bounds.y, windowWidth, windowHeight,
+                               (gpu ? SDL_WINDOW_OPENGL : 0) | SDL_WINDOW_HIDDEN);
     if (window_ == nullptr)
         throw TStartupError("cannot open the full-screen window " + sdlReason());
     // SDL only reads a blit's source, so the const frame can back the surface directly.
@@ -222,13 +198,29 @@ TDisplay::TDisplay(const TCanvas& frame, int depth, int rate) : frame_(frame)
         SDL_DestroyWindow(window_);
         throw TStartupError("cannot wrap the frame for the display " + reason);
     }
+    x11_ = std::make_unique<TX11Screen>(window_);
 
+    // Full screen is a window manager's service: on a bare X server SDL's request goes
+    // unanswered (after SDL has waited 100 ms for an answer at every change), so there the
+    // window covering the screen is the full screen. An exclusive mode is SDL's to set.
     if (mode)
+    {
+        fullScreenFlags_ = SDL_WINDOW_FULLSCREEN;
         SDL_SetWindowDisplayMode(window_, &*mode);  // applied when the window is shown
+    }
+    else if (x11_->hasWindowManager())
+        fullScreenFlags_ = SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (fullScreenFlags_ != 0)
+        SDL_SetWindowFullscreen(window_, fullScreenFlags_);
     SDL_ShowWindow(window_);
     // A mode the system listed but then refused to set: the desktop's mode, scaled.
     if (mode && !showsMode(window_, *mode))
-        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    {
+        fullScreenFlags_ = x11_->hasWindowManager() ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
+        SDL_SetWindowFullscreen(window_, fullScreenFlags_);
+        if (fullScreenFlags_ == 0)
+            coverScreen();
+    }
     if (gpu)
         openRenderer();
 }
@@ -264,6 +256,81 @@ void TDisplay::openRenderer()
     renderer_ = nullptr;
 }
 
+void TDisplay::hideCursor()
+{
+    cursorHidden_ = true;
+    showCursorForState();
+}
+
+void TDisplay::showCursorForState()
+{
+    SDL_ShowCursor(fullScreen_ && cursorHidden_ ? SDL_DISABLE : SDL_ENABLE);
+}
+
+// Our own full screen: the window over the whole screen as last known.
+void TDisplay::coverScreen()
+{
+    SDL_SetWindowPosition(window_, screen_.x, screen_.y);
+    SDL_SetWindowSize(window_, screen_.w, screen_.h);
+}
+
+void TDisplay::toggleFullScreen()
+{
+    fullScreen_ = !fullScreen_;
+    if (!fullScreen_)
+    {
+        // Given before leaving full screen, where SDL keeps them as the window's own place
+        // and size to return to.
+        SDL_SetWindowSize(window_, windowedWidth, windowedHeight);
+        SDL_SetWindowPosition(window_, screen_.x + (screen_.w - windowedWidth) / 2,
+                              screen_.y + (screen_.h - windowedHeight) / 2);
+        SDL_SetWindowResizable(window_, SDL_TRUE);
+        if (fullScreenFlags_ != 0)
+            SDL_SetWindowFullscreen(window_, 0);
+    }
+    else
+    {
+        SDL_SetWindowResizable(window_, SDL_FALSE);
+        if (fullScreenFlags_ != 0)
+            SDL_SetWindowFullscreen(window_, fullScreenFlags_);
+        else
+            coverScreen();
+    }
+    showCursorForState();
+    pictureLost_ = true;
+}
+
+void TDisplay::handleEvent(const SDL_Event& event)
+{
+    int width = 0, height = 0;
+    if (event.type == SDL_WINDOWEVENT)
+    {
+        switch (event.window.event)
+        {
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            pictureLost_ = true;
+            break;
+        default:
+            break;
+        }
+    }
+    else if (x11_->screenResized(event, width, height))
+    {
+        screen_ = windowOnResizedScreen(screen_, rootWidth_, rootHeight_, width, height);
+        rootWidth_ = width;
+        rootHeight_ = height;
+        // A window manager fits its full-screen windows to the new screen itself; on a bare
+        // server the window would keep its old size, the picture cut or beside a black void.
+        if (fullScreen_ && fullScreenFlags_ == 0)
+            coverScreen();
+        pictureLost_ = true;
+    }
+}
+
 void TDisplay::present(bool synchronised)
 {
     if (renderer_ != nullptr)
@@ -282,32 +349,87 @@ void TDisplay::presentThroughRenderer(bool synchronised)
     SDL_RenderPresent(renderer_);
 }
 
+// A surface SDL made anew (first, or after the window was resized or remade) starts with
+// undefined contents: the bars are filled once, the picture sent whole.
+void TDisplay::startSurface(SDL_Surface* screen)
+{
+    shownSurface_ = screen;
+    shownWidth_ = screen->w;
+    shownHeight_ = screen->h;
+    picture_ = letterbox(screen->w, screen->h, frame_.width(), frame_.height());
+    const int right = picture_.x + picture_.w;
+    const int bottom = picture_.y + picture_.h;
+    // Empty on the sides the picture touches.
+    const SDL_Rect bars[] = {
+        {0, 0, picture_.x, screen->h},
+        {right, 0, screen->w - right, screen->h},
+        {0, 0, screen->w, picture_.y},
+        {0, bottom, screen->w, screen->h - bottom},
+    };
+    SDL_FillRects(screen, bars, 4, SDL_MapRGB(screen->format, 0, 0, 0));
+    const bool scaled = picture_.w != frame_.width() || picture_.h != frame_.height();
+    // The usual desktop: the canvas's own format, scaled by our own scaler. Any other format
+    // goes through SDL_BlitScaled, which converts as it scales.
+    if (scaled && screen->format->format == SDL_PIXELFORMAT_RGB888)
+        scaler_.emplace(frame_.width(), frame_.height(), picture_.w, picture_.h);
+    else
+        scaler_.reset();
+}
+
 // There is no retrace to wait for on this path: the game's 16 ms timer paces the frames.
 void TDisplay::presentThroughSurface()
 {
     SDL_Surface* screen = SDL_GetWindowSurface(window_);
     if (screen == nullptr)
         return;  // none while the window is being remade; the next frame gets one
-    const SDL_Rect picture = letterbox(screen->w, screen->h, frame_.width(), frame_.height());
-    const int right = picture.x + picture.w;
-    const int bottom = picture.y + picture.h;
-    // Filled every frame: a remade surface starts with undefined contents. Empty on the sides
-    // the picture touches.
-    const SDL_Rect bars[] = {
-        {0, 0, picture.x, screen->h},
-        {right, 0, screen->w - right, screen->h},
-        {0, 0, screen->w, picture.y},
-        {0, bottom, screen->w, screen->h - bottom},
-    };
-    SDL_FillRects(screen, bars, 4, SDL_MapRGB(screen->format, 0, 0, 0));
-    SDL_Rect target = picture;  // the blits clip it in place
-    if (picture.w == frame_.width() && picture.h == frame_.height())
-        SDL_BlitSurface(frameSurface_, nullptr, screen, &target);
-    else if (screen->format->format == SDL_PIXELFORMAT_RGB888)
-        // The usual desktop: the canvas's own format. Our scaler takes half the time of
-        // SDL_BlitScaled's (0.57 against 1.05 ms at 1440 x 1080).
-        scaleNearest(frame_.pixels(), frame_.width(), frame_.height(), screen, picture, columns_);
+    const bool fresh =
+        screen != shownSurface_ || screen->w != shownWidth_ || screen->h != shownHeight_;
+    if (fresh)
+        startSurface(screen);
+    const bool whole = fresh || pictureLost_;
+    if (whole)
+        changes_.forget();
+    pictureLost_ = false;
+    const std::vector<TRowSpan>& changed = changes_.compare(frame_.pixels());
+    if (changed.empty())
+        return;  // the screen shows this frame already
+
+    const bool scaled = picture_.w != frame_.width() || picture_.h != frame_.height();
+    rects_.clear();
+    if (scaler_)
+    {
+        auto* origin = static_cast<std::uint8_t*>(screen->pixels) + picture_.y * screen->pitch
+                       + std::ptrdiff_t(picture_.x) * bytesPerPixel;
+        for (const TRowSpan& span : changed)
+        {
+            const int first = scaler_->firstTargetRow(span.first);
+            const int end = scaler_->firstTargetRow(span.end);
+            if (first == end)
+                continue;  // rows a smaller screen does not show
+            scaler_->scaleRows(frame_.pixels(), reinterpret_cast<std::uint32_t*>(origin),
+                               screen->pitch, first, end);
+            rects_.push_back({picture_.x, picture_.y + first, picture_.w, end - first});
+        }
+    }
+    else if (!scaled)
+    {
+        for (const TRowSpan& span : changed)
+        {
+            SDL_Rect source = {0, span.first, frame_.width(), span.end - span.first};
+            SDL_Rect target = {picture_.x, picture_.y + span.first, 0, 0};
+            SDL_BlitSurface(frameSurface_, &source, screen, &target);
+            rects_.push_back({picture_.x, picture_.y + span.first, picture_.w, source.h});
+        }
+    }
     else
-        SDL_BlitScaled(frameSurface_, nullptr, screen, &target);  // converts as it scales
-    SDL_UpdateWindowSurface(window_);
+    {
+        // SDL's scaler samples by its own rule, which holds only for the whole picture.
+        SDL_Rect target = {picture_.x, picture_.y, picture_.w, picture_.h};
+        SDL_BlitScaled(frameSurface_, nullptr, screen, &target);
+        rects_.push_back({picture_.x, picture_.y, picture_.w, picture_.h});
+    }
+    if (whole)
+        SDL_UpdateWindowSurface(window_);  // the bars too
+    else if (!rects_.empty())
+        SDL_UpdateWindowSurfaceRects(window_, rects_.data(), int(rects_.size()));
 }

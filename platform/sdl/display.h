@@ -1,15 +1,24 @@
 // platform/sdl/display.h
-// The full-screen window and the way a finished frame reaches it.
+// The full-screen window, the way a finished frame reaches it, and Alt+Enter's window.
 #pragma once
 
 #include <platform/canvas.h>
+#include <platform/frame_changes.h>
+#include <platform/nearest_scaler.h>
+#include <platform/screen_rect.h>
 
+#include <cstdint>
+#include <memory>
+#include <optional>
 #include <vector>
 
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Window;
+union SDL_Event;
+class TX11Screen;
 
 class TDisplay
 {
@@ -25,8 +34,15 @@ public:
     TDisplay(const TDisplay&) = delete;
     TDisplay& operator=(const TDisplay&) = delete;
 
-    // synchronised waits for the vertical retrace where the present path has one.
+    // synchronised waits for the vertical retrace where the present path has one. Sends only
+    // the rows that changed since the last present, unless the window lost its picture.
     void present(bool synchronised);
+    // The pointer stays hidden over the full screen; a window shows it.
+    void hideCursor();
+    // Full screen to an 800 x 600 resizable window, the picture letterboxed in it, and back.
+    void toggleFullScreen();
+    // Window events (exposed, resized, shown) and the X screen's size changes.
+    void handleEvent(const SDL_Event& event);
 
 private:
     // SDL's video subsystem, refusing the drivers that show nothing.
@@ -39,13 +55,33 @@ private:
     void openRenderer();
     void presentThroughRenderer(bool synchronised);
     void presentThroughSurface();
+    void startSurface(SDL_Surface* screen);
+    void showCursorForState();
+    void coverScreen();
 
     TVideo video_;
     const TCanvas& frame_;
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;   // null on the window-surface path
-    SDL_Texture* texture_ = nullptr;     // the frame on the renderer path
+    SDL_Renderer* renderer_ = nullptr;    // null on the window-surface path
+    SDL_Texture* texture_ = nullptr;      // the frame on the renderer path
     SDL_Surface* frameSurface_ = nullptr; // the frame's own pixels, as a blit source
-    std::vector<int> columns_;           // scratch of the letterbox scaler
+    std::unique_ptr<TX11Screen> x11_;
     bool vsync_ = true;
+
+    // Full screen is SDL's (with a window manager, or an exclusive mode) or, on a bare X
+    // server where nobody would answer SDL's request, a window we keep covering the screen.
+    std::uint32_t fullScreenFlags_ = 0;   // SDL_WINDOW_FULLSCREEN(_DESKTOP), or 0 for ours
+    TScreenRect screen_;                  // the screen as last known, for our own full screen
+    int rootWidth_ = 0, rootHeight_ = 0;  // X11's screen, all monitors
+    bool fullScreen_ = true;
+    bool cursorHidden_ = false;
+
+    // The window surface as last presented to, and what is known to be on it.
+    SDL_Surface* shownSurface_ = nullptr;
+    int shownWidth_ = 0, shownHeight_ = 0;
+    bool pictureLost_ = true;
+    TScreenRect picture_;
+    std::optional<TNearestScaler> scaler_;  // set when the surface is scaled in our format
+    TFrameChanges changes_;
+    std::vector<SDL_Rect> rects_;
 };

@@ -1,0 +1,39 @@
+// platform/nearest_scaler.h
+// The picture scaled onto the screen by nearest texel: target pixel (x, y) of a w x h target
+// takes source pixel (floor((2x + 1) W / 2w), floor((2y + 1) H / 2h)) of the W x H source,
+// the texel under the target pixel's centre. Any sizes, up or down.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class TNearestScaler
+{
+public:
+    TNearestScaler(int sourceWidth, int sourceHeight, int targetWidth, int targetHeight);
+
+    int targetWidth() const { return targetWidth_; }
+    int targetHeight() const { return targetHeight_; }
+    // The first target row that samples source row sourceRow or a later one; sourceHeight
+    // gives targetHeight. Source rows [a, b) are seen in target rows
+    // [firstTargetRow(a), firstTargetRow(b)), empty for rows a smaller target skips.
+    int firstTargetRow(int sourceRow) const { return rowStart_[std::size_t(sourceRow)]; }
+
+    // Writes target rows [first, end) of the target whose top-left pixel is at target, rows
+    // targetPitch bytes apart; source has sourceWidth pixels per row. Writes nothing outside
+    // those rows' targetWidth pixels.
+    void scaleRows(const std::uint32_t* source, std::uint32_t* target, std::ptrdiff_t targetPitch,
+                   int first, int end) const;
+
+private:
+    void scaleRow(const std::uint32_t* in, std::uint32_t* out) const;
+
+    int sourceWidth_;
+    int targetWidth_;
+    int targetHeight_;
+    std::vector<int> rowSource_;           // per target row
+    std::vector<int> rowStart_;            // per source row, and one past the last
+    std::vector<std::uint8_t> repeat_;     // target columns per source column, at most 255
+    int broadcastColumns_ = 0;             // leading source columns written four at a time
+};

@@ -1,0 +1,78 @@
+// platform/sdl/x11_screen.cpp
+#include "x11_screen.h"
+
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+namespace
+{
+
+// The window a property on owner names, or 0 (None).
+Window windowProperty(Display* display, Window owner, Atom property)
+{
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    Window named = None;
+    if (XGetWindowProperty(display, owner, property, 0, 1, False, XA_WINDOW, &type, &format,
+                           &count, &after, &data)
+            == Success
+        && type == XA_WINDOW && format == 32 && count == 1)
+        named = *reinterpret_cast<Window*>(data);
+    if (data != nullptr)
+        XFree(data);
+    return named;
+}
+
+}  // namespace
+
+TX11Screen::TX11Screen(SDL_Window* window)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
+        return;
+    Display* display = info.info.x11.display;
+    display_ = display;
+    root_ = DefaultRootWindow(display);
+    // The root's ConfigureNotify carries its new size. Added to whatever SDL selected there
+    // itself: a client's mask on a window is one value.
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(display, root_, &attributes) != 0)
+        XSelectInput(display, root_, attributes.your_event_mask | StructureNotifyMask);
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+}
+
+bool TX11Screen::hasWindowManager() const
+{
+    if (display_ == nullptr)
+        return true;
+    // The EWMH check: the root names a window that names itself. A window manager that ended
+    // leaves the root's property behind, but not its own window.
+    auto* display = static_cast<Display*>(display_);
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    const Window named = windowProperty(display, root_, check);
+    if (named == None)
+        return false;
+    // A stale name may belong to no window at all: that error is expected, not fatal.
+    XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    const bool alive = windowProperty(display, named, check) == named;
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    return alive;
+}
+
+bool TX11Screen::screenResized(const SDL_Event& event, int& width, int& height) const
+{
+    if (display_ == nullptr || event.type != SDL_SYSWMEVENT
+        || event.syswm.msg->subsystem != SDL_SYSWM_X11)
+        return false;
+    const XEvent& x = event.syswm.msg->msg.x11.event;
+    if (x.type != ConfigureNotify || x.xconfigure.window != root_)
+        return false;
+    width = x.xconfigure.width;
+    height = x.xconfigure.height;
+    return true;
+}
