@@ -279,14 +279,12 @@ void TDisplay::toggleFullScreen()
     fullScreen_ = !fullScreen_;
     if (!fullScreen_)
     {
-        // Given before leaving full screen, where SDL keeps them as the window's own place
-        // and size to return to.
+        if (fullScreenFlags_ != 0)
+            SDL_SetWindowFullscreen(window_, 0);
+        SDL_SetWindowResizable(window_, SDL_TRUE);
         SDL_SetWindowSize(window_, windowedWidth, windowedHeight);
         SDL_SetWindowPosition(window_, screen_.x + (screen_.w - windowedWidth) / 2,
                               screen_.y + (screen_.h - windowedHeight) / 2);
-        SDL_SetWindowResizable(window_, SDL_TRUE);
-        if (fullScreenFlags_ != 0)
-            SDL_SetWindowFullscreen(window_, 0);
     }
     else
     {
