@@ -2,7 +2,8 @@
 # The real program's window on a private virtual X server: the whole picture comes back after
 # another window covered it, Alt+Enter makes an 800x600 window and back, and when the screen
 # changes size (xrandr) the picture is letterboxed to the new size, with and without a window
-# manager. Pictures are compared with a game started on a screen of that size.
+# manager; the window carries data/icon.png, and starts as well without one. Pictures are
+# compared with a game started on a screen of that size.
 # Usage: window_test.sh BUILD_DIR      (exit 77, CTest's skip code, when a tool is missing)
 set -u
 
@@ -16,7 +17,7 @@ if [ $# -ne 1 ]; then
 fi
 program=$(realpath "$1")/quorveldan
 [ -x "$program" ] || { echo "FAIL: no program at $program" >&2; exit 1; }
-for tool in Xvfb xdotool xwininfo xrandr import compare openbox xterm; do
+for tool in Xvfb xdotool xwininfo xprop xrandr import convert compare openbox xterm; do
     if ! command -v "$tool" > /dev/null; then
         echo "SKIP: $tool is not installed"
         exit 77
@@ -129,6 +130,25 @@ shot small
 endGame "on a 1024x768 screen"
 
 echo "--- no window manager"
+# The icon: a copy of the program, so that its data/ may hold one or not.
+mkdir "$work/program" "$work/program/data"
+cp "$program" "$work/program/"
+ln -s "$(dirname "$program")"/data/* "$work/program/data/"
+rm -f "$work/program/data/icon.png"
+realProgram=$program
+program=$work/program/quorveldan
+startGame
+xprop -id "$window" _NET_WM_ICON | grep -q 'not found' ||
+    fail "an icon on the window without data/icon.png"
+endGame "without an icon file"
+convert -size 64x64 xc:'#ff8000' PNG32:"$work/program/data/icon.png" || fail "cannot draw an icon"
+startGame
+xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (64 x 64)' ||
+    fail "no 64x64 icon on the window: $(xprop -id "$window" _NET_WM_ICON | head -c 200)"
+echo "ok: the window carries data/icon.png as its icon"
+endGame "with an icon file"
+program=$realProgram
+
 screenMode "$large"
 startGame
 screenMode small

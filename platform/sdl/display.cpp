@@ -4,6 +4,7 @@
 #include "gpu_nodes.h"
 #include "x11_screen.h"
 
+#include <platform/png_file.h>
 #include <platform/services.h>
 
 #include <SDL.h>
@@ -22,6 +23,7 @@ namespace
 constexpr const char* windowTitle = "QUORVELDAN";
 constexpr int windowedWidth = 800;            // Alt+Enter's window, before the player resizes it
 constexpr int windowedHeight = 600;
+constexpr const char* iconPath = "data/icon.png";  // 64 x 64, for the task bar and Alt+Tab
 constexpr int bytesPerPixel = 4;              // a canvas pixel: 0x00RRGGBB
 constexpr unsigned glRendererName = 0x1F01;   // GL_RENDERER, for glGetString
 
@@ -116,6 +118,22 @@ bool hasHardwareOpenGl()
     return hardware;
 }
 
+// Without the file, or with a damaged one, the window just has no icon.
+void setIcon(SDL_Window* window)
+{
+    std::string why;
+    const TImagePtr icon = loadImage(iconPath, why);
+    if (!icon)
+        return;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        icon->pixels.data(), icon->width, icon->height, bytesPerPixel * 8,
+        icon->width * bytesPerPixel, SDL_PIXELFORMAT_ARGB8888);
+    if (surface == nullptr)
+        return;
+    SDL_SetWindowIcon(window, surface);  // SDL keeps its own copy
+    SDL_FreeSurface(surface);
+}
+
 bool showsMode(SDL_Window* window, const SDL_DisplayMode& mode)
 {
     SDL_DisplayMode current;
@@ -198,6 +216,7 @@ TDisplay::TDisplay(const TCanvas& frame, int depth, int rate)
         SDL_DestroyWindow(window_);
         throw TStartupError("cannot wrap the frame for the display " + reason);
     }
+    setIcon(window_);
     x11_ = std::make_unique<TX11Screen>(window_);
 
     // Full screen is a window manager's service: on a bare X server SDL's request goes
