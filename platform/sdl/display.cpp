@@ -146,6 +146,10 @@ bool showsMode(SDL_Window* window, const SDL_DisplayMode& mode)
 TDisplay::TVideo::TVideo()
 {
     const std::string noDisplay = "no display: cannot open the X11 or Wayland display ";
+    // The game reads keys, never text, so libX11's input method need not parse the locale's
+    // Compose table to open: 49 of the 64 million instructions SDL's X11 start takes. A
+    // player's own setting stays.
+    SDL_setenv("XCOMPOSEFILE", "/dev/null", 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw TStartupError(noDisplay + sdlReason());
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -408,8 +412,6 @@ void TDisplay::presentThroughSurface()
         changes_.forget();
     pictureLost_ = false;
     const std::vector<TRowSpan>& changed = changes_.compare(frame_.pixels());
-    if (changed.empty())
-        return;  // the screen shows this frame already
 
     const bool scaled = picture_.w != frame_.width() || picture_.h != frame_.height();
     rects_.clear();
@@ -425,7 +427,7 @@ void TDisplay::presentThroughSurface()
                 continue;  // rows a smaller screen does not show
             scaler_->scaleRows(frame_.pixels(), reinterpret_cast<std::uint32_t*>(origin),
                                screen->pitch, first, end);
-            rects_.push_back({picture_.x, picture_.y + first, picture_.w, end - first});
+            rects_.push_back({0, picture_.y + first, screen->w, end - first});
         }
     }
     else if (!scaled)
@@ -435,7 +437,7 @@ void TDisplay::presentThroughSurface()
             SDL_Rect source = {0, span.first, frame_.width(), span.end - span.first};
             SDL_Rect target = {picture_.x, picture_.y + span.first, 0, 0};
             SDL_BlitSurface(frameSurface_, &source, screen, &target);
-            rects_.push_back({picture_.x, picture_.y + span.first, picture_.w, source.h});
+            rects_.push_back({0, picture_.y + span.first, screen->w, source.h});
         }
     }
     else
@@ -443,10 +445,14 @@ void TDisplay::presentThroughSurface()
         // SDL's scaler samples by its own rule, which holds only for the whole picture.
         SDL_Rect target = {picture_.x, picture_.y, picture_.w, picture_.h};
         SDL_BlitScaled(frameSurface_, nullptr, screen, &target);
-        rects_.push_back({picture_.x, picture_.y, picture_.w, picture_.h});
+        rects_.push_back({0, picture_.y, screen->w, picture_.h});
     }
+    // Whole rows, bars included: X copies a row span of the full width straight from the
+    // shared memory, any narrower rectangle through a scratch pixmap at a third more of its
+    // CPU. With nothing changed there are no rows at all, but the present still happens: it
+    // waits for the X server like any other, so the frames keep their pace.
     if (whole)
         SDL_UpdateWindowSurface(window_);  // the bars too
-    else if (!rects_.empty())
+    else
         SDL_UpdateWindowSurfaceRects(window_, rects_.data(), int(rects_.size()));
 }
