@@ -8,8 +8,8 @@ namespace
 {
 
 // Each source pixel is stored four times over and the next one starts where its own run
-// ends, so runs of one to four pixels cost one 16-byte store (0.19 against 0.57 ms for a
-// table lookup per target pixel at 1440 x 1080).
+// ends, so runs of one to four pixels cost one 16-byte store: 0.31 ms of CPU for the
+// 1440 x 1080 picture against 0.40 with a source column looked up per target pixel.
 constexpr int broadcastWidth = 4;
 
 int sampled(int target, int targetSize, int sourceSize)

@@ -448,8 +448,8 @@ void TDisplay::presentThroughSurface()
         rects_.push_back({0, picture_.y, screen->w, picture_.h});
     }
     // Whole rows, bars included: X copies a row span of the full width straight from the
-    // shared memory, any narrower rectangle through a scratch pixmap at a third more of its
-    // CPU. With nothing changed there are no rows at all, but the present still happens: it
+    // shared memory, any narrower rectangle through a scratch pixmap (Xvfb took about half
+    // as much CPU again for the 1440-pixel rows alone as for the 1920-pixel ones). With nothing changed there are no rows at all, but the present still happens: it
     // waits for the X server like any other, so the frames keep their pace.
     if (whole)
         SDL_UpdateWindowSurface(window_);  // the bars too
