@@ -26,50 +26,21 @@ std::vector<std::uint32_t> testFrame()
     return frame;
 }
 
-// The whole picture, as every frame of play needs it (the view scrolls).
+// The whole picture, as every frame of play needs it (the view scrolls): with AVX2 where the
+// CPU has it (argument 1), and with a source column looked up per target pixel as before (0).
 void BM_ScaleWholePicture(benchmark::State& state)
 {
     const std::vector<std::uint32_t> frame = testFrame();
     std::vector<std::uint32_t> screen(std::size_t(screenWidth) * pictureHeight);
-    const TNearestScaler scaler(frameWidth, frameHeight, pictureWidth, pictureHeight);
+    const TNearestScaler scaler(frameWidth, frameHeight, pictureWidth, pictureHeight,
+                                state.range(0) != 0);
     for (auto _ : state)
     {
         scaler.scaleRows(frame.data(), screen.data() + 240, screenWidth * 4, 0, pictureHeight);
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_ScaleWholePicture)->Unit(benchmark::kMicrosecond);
-
-// The scaler before: a source column looked up per target pixel, rows of the same source
-// row copied. The figure to compare the one above with.
-void BM_ScaleByColumnTable(benchmark::State& state)
-{
-    const std::vector<std::uint32_t> frame = testFrame();
-    std::vector<std::uint32_t> screen(std::size_t(screenWidth) * pictureHeight);
-    std::vector<int> columns(pictureWidth);
-    for (int x = 0; x < pictureWidth; ++x)
-        columns[std::size_t(x)] = int((2 * std::int64_t(x) + 1) * frameWidth / (2 * pictureWidth));
-    for (auto _ : state)
-    {
-        int previous = -1;
-        for (int y = 0; y < pictureHeight; ++y)
-        {
-            std::uint32_t* out = screen.data() + std::size_t(y) * screenWidth + 240;
-            const int sourceRow = int((2 * std::int64_t(y) + 1) * frameHeight / (2 * pictureHeight));
-            if (sourceRow == previous)
-            {
-                std::copy_n(out - screenWidth, pictureWidth, out);
-                continue;
-            }
-            const std::uint32_t* in = frame.data() + std::size_t(sourceRow) * frameWidth;
-            for (int x = 0; x < pictureWidth; ++x)
-                out[x] = in[columns[std::size_t(x)]];
-            previous = sourceRow;
-        }
-        benchmark::ClobberMemory();
-    }
-}
-BENCHMARK(BM_ScaleByColumnTable)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScaleWholePicture)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 // A frame like the last one (the title panel): every row read in full, nothing found.
 void BM_CompareUnchangedFrame(benchmark::State& state)

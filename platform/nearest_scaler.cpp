@@ -4,13 +4,26 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace
 {
 
-// Each source pixel is stored four times over and the next one starts where its own run
-// ends, so runs of one to four pixels cost one 16-byte store: 0.31 ms of CPU for the
-// 1440 x 1080 picture against 0.40 with a source column looked up per target pixel.
-constexpr int broadcastWidth = 4;
+// Scaling up, eight target pixels never span more than eight source pixels: one load, one
+// permutation and one store make them. 0.12-0.17 ms of CPU for the 1440 x 1080 picture
+// against 0.35-0.51 with a lookup per pixel, on this game's machine kind.
+constexpr int groupWidth = 8;  // an AVX2 register of pixels
+
+bool hasAvx2()
+{
+#if defined(__x86_64__)
+    return __builtin_cpu_supports("avx2");
+#else
+    return false;
+#endif
+}
 
 int sampled(int target, int targetSize, int sourceSize)
 {
@@ -20,13 +33,13 @@ int sampled(int target, int targetSize, int sourceSize)
 }  // namespace
 
 TNearestScaler::TNearestScaler(int sourceWidth, int sourceHeight, int targetWidth,
-                               int targetHeight)
+                               int targetHeight, bool vectorised)
     : sourceWidth_(sourceWidth),
       targetWidth_(targetWidth),
       targetHeight_(targetHeight),
       rowSource_(std::size_t(targetHeight)),
       rowStart_(std::size_t(sourceHeight) + 1),
-      repeat_(std::size_t(sourceWidth), 0)
+      columns_(std::size_t(targetWidth))
 {
     for (int y = 0; y < targetHeight; ++y)
         rowSource_[std::size_t(y)] = sampled(y, targetHeight, sourceHeight);
@@ -36,36 +49,59 @@ TNearestScaler::TNearestScaler(int sourceWidth, int sourceHeight, int targetWidt
             ++y;
         rowStart_[std::size_t(r)] = y;
     }
-    bool broadcast = true;
     for (int x = 0; x < targetWidth; ++x)
+        columns_[std::size_t(x)] = sampled(x, targetWidth, sourceWidth);
+    if (!vectorised || !hasAvx2() || sourceWidth < groupWidth)
+        return;
+    const int groups = targetWidth / groupWidth;
+    for (int g = 0; g < groups; ++g)
     {
-        std::uint8_t& run = repeat_[std::size_t(sampled(x, targetWidth, sourceWidth))];
-        broadcast = broadcast && run < broadcastWidth;
-        run = std::uint8_t(std::min(run + 1, 255));
+        TGroup group;
+        const int* columns = columns_.data() + g * groupWidth;
+        group.base = std::min(columns[0], sourceWidth - groupWidth);
+        for (int i = 0; i < groupWidth; ++i)
+        {
+            group.lanes[i] = columns[i] - group.base;
+            if (group.lanes[i] >= groupWidth)
+            {
+                groups_.clear();  // scaling down: by lookup
+                return;
+            }
+        }
+        groups_.push_back(group);
     }
-    if (!broadcast)
-        return;  // runs longer than a store: every pixel the plain way
-    int end = 0;  // target column where the next source column's run starts
-    while (broadcastColumns_ < sourceWidth && end + broadcastWidth <= targetWidth)
-        end += repeat_[std::size_t(broadcastColumns_++)];
 }
+
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) void TNearestScaler::scaleRowByGroups(const std::uint32_t* in,
+                                                                       std::uint32_t* out) const
+{
+    for (const TGroup& group : groups_)
+    {
+        const __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + group.base));
+        const __m256i lanes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(group.lanes));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
+                            _mm256_permutevar8x32_epi32(pixels, lanes));
+        out += groupWidth;
+    }
+    for (int x = int(groups_.size()) * groupWidth; x < targetWidth_; ++x)
+        *out++ = in[columns_[std::size_t(x)]];
+}
+#else
+void TNearestScaler::scaleRowByGroups(const std::uint32_t*, std::uint32_t*) const
+{
+}
+#endif
 
 void TNearestScaler::scaleRow(const std::uint32_t* in, std::uint32_t* out) const
 {
-    const std::uint8_t* repeat = repeat_.data();
-    int c = 0;
-    for (; c < broadcastColumns_; ++c)
+    if (!groups_.empty())
     {
-        // The compiler makes one broadcast and one unaligned store of these.
-        const std::uint32_t pixel = in[c];
-        out[0] = pixel;
-        out[1] = pixel;
-        out[2] = pixel;
-        out[3] = pixel;
-        out += repeat[c];
+        scaleRowByGroups(in, out);
+        return;
     }
-    for (; c < sourceWidth_; ++c)
-        out = std::fill_n(out, repeat[c], in[c]);
+    for (int x = 0; x < targetWidth_; ++x)
+        out[x] = in[columns_[std::size_t(x)]];
 }
 
 void TNearestScaler::scaleRows(const std::uint32_t* source, std::uint32_t* target,

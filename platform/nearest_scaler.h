@@ -11,7 +11,10 @@
 class TNearestScaler
 {
 public:
-    TNearestScaler(int sourceWidth, int sourceHeight, int targetWidth, int targetHeight);
+    // vectorised: eight target pixels at a time where the CPU has AVX2; false, or without
+    // it, a source column looked up per target pixel.
+    TNearestScaler(int sourceWidth, int sourceHeight, int targetWidth, int targetHeight,
+                   bool vectorised = true);
 
     int targetWidth() const { return targetWidth_; }
     int targetHeight() const { return targetHeight_; }
@@ -27,13 +30,21 @@ public:
                    int first, int end) const;
 
 private:
+    // Eight target pixels taken from the eight source pixels from base on.
+    struct TGroup
+    {
+        std::int32_t base;
+        std::int32_t lanes[8];
+    };
+
     void scaleRow(const std::uint32_t* in, std::uint32_t* out) const;
+    void scaleRowByGroups(const std::uint32_t* in, std::uint32_t* out) const;
 
     int sourceWidth_;
     int targetWidth_;
     int targetHeight_;
     std::vector<int> rowSource_;           // per target row
     std::vector<int> rowStart_;            // per source row, and one past the last
-    std::vector<std::uint8_t> repeat_;     // target columns per source column, at most 255
-    int broadcastColumns_ = 0;             // leading source columns written four at a time
+    std::vector<int> columns_;             // source column per target column
+    std::vector<TGroup> groups_;           // empty without AVX2, or when scaling down
 };

@@ -68,16 +68,18 @@ TEST(NearestScaler, SamePixelAsThePlainLoopAtEveryScreenSize)
     const std::vector<std::uint32_t> frame = numberedFrame(frameWidth, frameHeight);
     const int screens[][2] = {{1024, 768}, {1366, 768}, {1920, 1080}, {2560, 1440}, {1080, 1920},
                               {640, 480},  {5120, 2880}, {801, 601}};
+    for (const bool vectorised : {true, false})
     for (const auto& screen : screens)
     {
         const TScreenRect picture = letterbox(screen[0], screen[1], frameWidth, frameHeight);
-        SCOPED_TRACE(testing::Message() << screen[0] << "x" << screen[1]);
+        SCOPED_TRACE(testing::Message() << screen[0] << "x" << screen[1]
+                                        << (vectorised ? "" : ", the baseline's way"));
         // Two guard pixels either side of every row, which the scaler must leave alone.
         constexpr int guard = 2;
         constexpr std::uint32_t guardValue = 0xDEADBEEF;
         const int pitch = picture.w + 2 * guard;
         std::vector<std::uint32_t> target(std::size_t(pitch) * std::size_t(picture.h), guardValue);
-        const TNearestScaler scaler(frameWidth, frameHeight, picture.w, picture.h);
+        const TNearestScaler scaler(frameWidth, frameHeight, picture.w, picture.h, vectorised);
         scaler.scaleRows(frame.data(), target.data() + guard, pitch * 4, 0, picture.h);
 
         int wrong = 0;
