@@ -2,7 +2,7 @@
 // Whether the display may ask OpenGL for a GPU, from the device nodes found.
 #include <platform/sdl/gpu_nodes.h>
 
-#include "temp_folder.h"
+#include <tests/support/temp_folder.h>
 
 #include <gtest/gtest.h>
 

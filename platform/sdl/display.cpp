@@ -125,12 +125,14 @@ void setIcon(SDL_Window* window)
     const TImagePtr icon = loadImage(iconPath, why);
     if (!icon)
         return;
+    // SDL copies the icon and never writes to its source.
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-        icon->pixels.data(), icon->width, icon->height, bytesPerPixel * 8,
+        const_cast<std::uint32_t*>(icon->pixels.data()), icon->width, icon->height,
+        bytesPerPixel * 8,
         icon->width * bytesPerPixel, SDL_PIXELFORMAT_ARGB8888);
     if (surface == nullptr)
         return;
-    SDL_SetWindowIcon(window, surface);  // SDL keeps its own copy
+    SDL_SetWindowIcon(window, surface);
     SDL_FreeSurface(surface);
 }
 
