@@ -3,6 +3,7 @@
 // shows, and which rows count as changed.
 #include <platform/frame_changes.h>
 #include <platform/nearest_scaler.h>
+#include <platform/rgb565.h>
 #include <platform/screen_rect.h>
 
 #include <gtest/gtest.h>
@@ -144,4 +145,30 @@ TEST(FrameChanges, ReportsChangedRowsAsSpans)
     changes.forget();
     EXPECT_EQ(changes.compare(frame.data()), (std::vector<TRowSpan>{{0, height}}))
         << "after the screen lost its picture";
+}
+
+TEST(Rgb565, KeepsTheHighBitsOfEachChannel)
+{
+    struct Case { std::uint32_t pixel; std::uint16_t want; const char* what; };
+    const Case cases[] = {
+        {0x000000, 0x0000, "black"},
+        {0xFFFFFF, 0xFFFF, "white"},
+        {0xD8D8D8, 0xDEDB, "the bar's highlight grey: 27, 54, 27"},
+        {0xFF0000, 0xF800, "red alone"},
+        {0x00FF00, 0x07E0, "green alone, six bits"},
+        {0x0000FF, 0x001F, "blue alone"},
+        {0x070307, 0x0000, "below one step of every channel"},
+        {0x080408, 0x0821, "one step of every channel"},
+    };
+    std::vector<std::uint32_t> source;
+    for (const Case& c : cases)
+        source.push_back(c.pixel);
+    std::vector<std::uint16_t> packed(source.size() + 1, 0x5555);  // one guard past the end
+    packRgb565(source.data(), int(source.size()), packed.data());
+    for (std::size_t i = 0; i < source.size(); ++i)
+    {
+        SCOPED_TRACE(cases[i].what);
+        EXPECT_EQ(packed[i], cases[i].want);
+    }
+    EXPECT_EQ(packed.back(), 0x5555) << "wrote past the count";
 }

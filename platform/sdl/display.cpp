@@ -5,6 +5,7 @@
 #include "x11_screen.h"
 
 #include <platform/png_file.h>
+#include <platform/rgb565.h>
 #include <platform/services.h>
 
 #include <SDL.h>
@@ -141,6 +142,19 @@ bool showsMode(SDL_Window* window, const SDL_DisplayMode& mode)
     SDL_DisplayMode current;
     return SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window), &current) == 0
            && current.w == mode.w && current.h == mode.h;
+}
+
+// Rows source of frame to target's top-left on a 16-bit screen the picture fits unscaled.
+void packRows(const TCanvas& frame, const SDL_Rect& source, SDL_Surface* screen,
+              const SDL_Rect& target)
+{
+    for (int y = 0; y < source.h; ++y)
+    {
+        auto* row = static_cast<std::uint8_t*>(screen->pixels)
+                    + std::ptrdiff_t(target.y + y) * screen->pitch;
+        packRgb565(frame.pixels() + std::ptrdiff_t(source.y + y) * frame.width(), source.w,
+                   reinterpret_cast<std::uint16_t*>(row) + target.x);
+    }
 }
 
 }  // namespace
@@ -434,11 +448,17 @@ void TDisplay::presentThroughSurface()
     }
     else if (!scaled)
     {
+        // The 16-bit exclusive mode packs the rows itself: SDL's converting blit was most of
+        // the game's CPU there.
+        const bool packed = screen->format->format == SDL_PIXELFORMAT_RGB565;
         for (const TRowSpan& span : changed)
         {
             SDL_Rect source = {0, span.first, frame_.width(), span.end - span.first};
             SDL_Rect target = {picture_.x, picture_.y + span.first, 0, 0};
-            SDL_BlitSurface(frameSurface_, &source, screen, &target);
+            if (packed)
+                packRows(frame_, source, screen, target);
+            else
+                SDL_BlitSurface(frameSurface_, &source, screen, &target);
             rects_.push_back({0, picture_.y + span.first, screen->w, source.h});
         }
     }
