@@ -30,9 +30,7 @@ constexpr float ballY = leftY + (rightY - leftY) / 600.0f * (ballX - 100.0f) - 1
 std::uint32_t argb(double a, double r, double g, double b)
 {
     const auto byte = [](double v)
-    {
-        return std::uint32_t(std::lround(std::clamp(v, 0.0, 255.0)));
-    };
+    { return std::uint32_t(std::lround(std::clamp(v, 0.0, 255.0))); };
     return byte(a) << 24 | byte(r) << 16 | byte(g) << 8 | byte(b);
 }
 
@@ -96,9 +94,7 @@ TImage makeBall()
 {
     TImage image = centredImage(32);
     const auto inside = [](double px, double py)
-    {
-        return std::hypot(px - 16.0, py - 16.0) <= 15.0;
-    };
+    { return std::hypot(px - 16.0, py - 16.0) <= 15.0; };
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x)
         {
@@ -116,7 +112,7 @@ struct TScene
 {
     TImage hole = makeHole(), star = makeStar(), ball = makeBall();
     std::shared_ptr<TFont> fonts[fontSizesPx.size()];  // null: the built-in font
-    THoleList holes;  // the game's level table, drawn at scroll 0
+    THoleList holes;                                   // the game's level table, drawn at scroll 0
     TCanvas canvas{800, 600};
 
     TScene()

@@ -10,9 +10,9 @@ namespace
 constexpr float rollFactor = 0.0015f;  // speed gained a tick per pixel of tilt
 constexpr float rightRail = 685.0f;    // ball centre limits: rails at 100 and 700, less a radius
 constexpr float leftRail = 115.0f;
-constexpr float bounce = -0.5f;        // a rail sends the ball back at half its speed
-constexpr float rideHeight = 12.0f;    // ball centre above the bar line
-constexpr float quietKnock = 0.2f;     // slower knocks make no sound
+constexpr float bounce = -0.5f;      // a rail sends the ball back at half its speed
+constexpr float rideHeight = 12.0f;  // ball centre above the bar line
+constexpr float quietKnock = 0.2f;   // slower knocks make no sound
 
 }  // namespace
 
@@ -63,7 +63,8 @@ void TGame::CaptureBall()
     // Table order decides when the ball's mask covers two holes at once.
     for (const THolePtr& hole : holes->holes())
     {
-        if (!hole || !canvas.imagesOverlap(*assets_.ballMask, x, y, *assets_.holeMask, hole->x, hole->y))
+        if (!hole ||
+            !canvas.imagesOverlap(*assets_.ballMask, x, y, *assets_.holeMask, hole->x, hole->y))
             continue;
         // A fresh channel, so drops in quick succession may overlap.
         services_.playSound(assets_.enterSound, noChannel);

@@ -401,17 +401,13 @@ TFiltered sampleBilinear(const TTexel* texels, int width, const TTap& tx, const 
     const TTexel &a = upper[tx.near], &b = upper[tx.far], &c = lower[tx.near], &d = lower[tx.far];
     const std::uint64_t wx = std::uint64_t(tx.weight), wy = std::uint64_t(ty.weight);
     const auto lerp = [](std::uint64_t p, std::uint64_t q, std::uint64_t w)
-    {
-        return p * (256 - w) + q * w;
-    };
+    { return p * (256 - w) + q * w; };
     const std::uint64_t alphaGreen =
         lerp(lerp(a.alphaGreen, b.alphaGreen, wx), lerp(c.alphaGreen, d.alphaGreen, wx), wy);
     const std::uint64_t redBlue =
         lerp(lerp(a.redBlue, b.redBlue, wx), lerp(c.redBlue, d.redBlue, wx), wy);
     const auto rounded = [](std::uint64_t lane)
-    {
-        return std::uint32_t(((lane & 0xFFFFFFFFu) + 32768) >> 16);
-    };
+    { return std::uint32_t(((lane & 0xFFFFFFFFu) + 32768) >> 16); };
     return {rounded(alphaGreen >> 32), rounded(redBlue >> 32), rounded(alphaGreen),
             rounded(redBlue)};
 }

@@ -33,15 +33,15 @@ const char* freeTypeReason(FT_Error code)
         return s;
 #define FT_ERROR_END_LIST }
 #include FT_ERRORS_H
-// clang-format on
+    // clang-format on
     return "unknown FreeType error";
 }
 
 // TrueType, OpenType and collection files start with one of these four-byte tags.
 bool startsLikeAFont(const std::uint8_t* data, std::size_t size)
 {
-    constexpr std::uint8_t tags[][4] = {{0, 1, 0, 0}, {'t', 'r', 'u', 'e'}, {'O', 'T', 'T', 'O'},
-                                        {'t', 't', 'c', 'f'}};
+    constexpr std::uint8_t tags[][4] = {
+        {0, 1, 0, 0}, {'t', 'r', 'u', 'e'}, {'O', 'T', 'T', 'O'}, {'t', 't', 'c', 'f'}};
     for (const auto& tag : tags)
         if (size >= sizeof tag && std::memcmp(data, tag, sizeof tag) == 0)
             return true;
@@ -97,7 +97,7 @@ std::string renderGlyph(FT_Face face, int code, int sizePx, TGlyph& glyph)
     if (status)
         return freeTypeReason(status);
     const FT_GlyphSlot slot = face->glyph;
-    const long limit = maxGlyphEms * sizePx * 64;   // 26.6 fixed point
+    const long limit = maxGlyphEms * sizePx * 64;  // 26.6 fixed point
     if (slot->metrics.width > limit || slot->metrics.height > limit)
         return "glyph far larger than its size";
     status = FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL);

@@ -13,11 +13,11 @@
 
 struct TGlyph
 {
-    int left = 0;      // from the pen position to the bitmap's first column
-    int top = 0;       // from the baseline up to the bitmap's first row
+    int left = 0;  // from the pen position to the bitmap's first column
+    int top = 0;   // from the baseline up to the bitmap's first row
     int width = 0;
     int height = 0;
-    int advance = 0;   // whole pixels
+    int advance = 0;                     // whole pixels
     std::vector<std::uint8_t> coverage;  // width * height, rows top down
 };
 
@@ -36,7 +36,7 @@ public:
     // The built-in 8 x 16 font that setTextFont(null) selects.
     static const TFont& builtin();
 
-    int ascent() const { return ascent_; }   // baseline distance below a line's top, pixels
+    int ascent() const { return ascent_; }  // baseline distance below a line's top, pixels
     int lineHeight() const { return lineHeight_; }
     // Characters outside firstChar .. lastChar draw as '?'.
     const TGlyph& glyph(char c) const

@@ -1,12 +1,10 @@
 // platform/frame_changes.cpp
-#include "frame_changes.h"
+#include <platform/frame_changes.h>
 
 #include <cstddef>
 #include <cstring>
 
-TFrameChanges::TFrameChanges(int width, int height) : width_(width), height_(height)
-{
-}
+TFrameChanges::TFrameChanges(int width, int height) : width_(width), height_(height) {}
 
 const std::vector<TRowSpan>& TFrameChanges::compare(const std::uint32_t* frame)
 {

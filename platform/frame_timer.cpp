@@ -4,9 +4,7 @@
 #include <chrono>
 #include <cstdint>
 
-TFrameTimer::TFrameTimer(int rate) : periodMs_(periodMs(rate)), thread_(&TFrameTimer::run, this)
-{
-}
+TFrameTimer::TFrameTimer(int rate) : periodMs_(periodMs(rate)), thread_(&TFrameTimer::run, this) {}
 
 TFrameTimer::~TFrameTimer()
 {

@@ -33,8 +33,8 @@ private:
     std::mutex mutex_;
     std::condition_variable posted_;      // a tick was posted: wakes wait()
     std::condition_variable stopSignal_;  // stopping_ was set: wakes the ticking thread
-    int postedTicks_ = 0;   // guarded by mutex_
-    bool stopping_ = false; // guarded by mutex_
-    int countedTicks_ = 0;  // game thread only
+    int postedTicks_ = 0;                 // guarded by mutex_
+    bool stopping_ = false;               // guarded by mutex_
+    int countedTicks_ = 0;                // game thread only
     std::thread thread_;
 };

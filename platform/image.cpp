@@ -21,9 +21,9 @@ constexpr std::int64_t maxSpan = std::int64_t(1) << 24;
 // The columns (or rows) one image covers along one axis.
 struct TCover
 {
-    std::int64_t first = 0;   // truncate(X0)
-    std::int64_t count = 0;   // C: truncate(X1) - truncate(X0)
-    int texels = 0;           // W
+    std::int64_t first = 0;  // truncate(X0)
+    std::int64_t count = 0;  // C: truncate(X1) - truncate(X0)
+    int texels = 0;          // W
 };
 
 // False when the image covers nothing on this axis or lies beyond any screen. NaN and
@@ -86,8 +86,8 @@ void centreImageHandle(TImage& image)
     image.handleY = float(image.height) * 0.5f;
 }
 
-bool imagesOverlap(const TImage& a, int ax, int ay, const TImage& b, int bx, int by,
-                   float scaleX, float scaleY)
+bool imagesOverlap(const TImage& a, int ax, int ay, const TImage& b, int bx, int by, float scaleX,
+                   float scaleY)
 {
     if (!hasPixels(a) || !hasPixels(b))
         return false;

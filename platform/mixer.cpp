@@ -67,9 +67,9 @@ void TMixer::playSound(const TSoundPtr& sound, TChannel channel)
     {
         // A free slot, else the one that has played longest.
         const auto age = [](const TVoice& v) { return v.sound ? v.started : 0; };
-        TVoice& voice = *std::min_element(oneShots_.begin(), oneShots_.end(),
-                                          [&](const TVoice& a, const TVoice& b)
-                                          { return age(a) < age(b); });
+        TVoice& voice =
+            *std::min_element(oneShots_.begin(), oneShots_.end(),
+                              [&](const TVoice& a, const TVoice& b) { return age(a) < age(b); });
         voice = TVoice{};
         voice.sound = sound;
         voice.started = ++plays_;

@@ -1,5 +1,5 @@
 // platform/nearest_scaler.cpp
-#include "nearest_scaler.h"
+#include <platform/nearest_scaler.h>
 
 #include <algorithm>
 #include <cstring>
@@ -32,8 +32,8 @@ int sampled(int target, int targetSize, int sourceSize)
 
 }  // namespace
 
-TNearestScaler::TNearestScaler(int sourceWidth, int sourceHeight, int targetWidth,
-                               int targetHeight, bool vectorised)
+TNearestScaler::TNearestScaler(int sourceWidth, int sourceHeight, int targetWidth, int targetHeight,
+                               bool vectorised)
     : sourceWidth_(sourceWidth),
       targetWidth_(targetWidth),
       targetHeight_(targetHeight),
@@ -74,11 +74,12 @@ TNearestScaler::TNearestScaler(int sourceWidth, int sourceHeight, int targetWidt
 
 #if defined(__x86_64__)
 __attribute__((target("avx2"))) void TNearestScaler::scaleRowByGroups(const std::uint32_t* in,
-                                                                       std::uint32_t* out) const
+                                                                      std::uint32_t* out) const
 {
     for (const TGroup& group : groups_)
     {
-        const __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + group.base));
+        const __m256i pixels =
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + group.base));
         const __m256i lanes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(group.lanes));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
                             _mm256_permutevar8x32_epi32(pixels, lanes));
@@ -88,9 +89,7 @@ __attribute__((target("avx2"))) void TNearestScaler::scaleRowByGroups(const std:
         *out++ = in[columns_[std::size_t(x)]];
 }
 #else
-void TNearestScaler::scaleRowByGroups(const std::uint32_t*, std::uint32_t*) const
-{
-}
+void TNearestScaler::scaleRowByGroups(const std::uint32_t*, std::uint32_t*) const {}
 #endif
 
 void TNearestScaler::scaleRow(const std::uint32_t* in, std::uint32_t* out) const

@@ -43,8 +43,8 @@ private:
     int sourceWidth_;
     int targetWidth_;
     int targetHeight_;
-    std::vector<int> rowSource_;           // per target row
-    std::vector<int> rowStart_;            // per source row, and one past the last
-    std::vector<int> columns_;             // source column per target column
-    std::vector<TGroup> groups_;           // empty without AVX2, or when scaling down
+    std::vector<int> rowSource_;  // per target row
+    std::vector<int> rowStart_;   // per source row, and one past the last
+    std::vector<int> columns_;    // source column per target column
+    std::vector<TGroup> groups_;  // empty without AVX2, or when scaling down
 };

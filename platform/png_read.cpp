@@ -31,11 +31,11 @@ constexpr std::uint8_t opaqueAlpha = 255;
 // purpose: a png_longjmp passes over it.
 struct TPngSource
 {
-    std::FILE* file = nullptr;             // read from here when set,
-    const std::uint8_t* data = nullptr;    // else from this memory
+    std::FILE* file = nullptr;           // read from here when set,
+    const std::uint8_t* data = nullptr;  // else from this memory
     std::size_t size = 0;
     std::size_t offset = 0;
-    std::uint64_t knownSize = std::numeric_limits<std::uint64_t>::max();   // bytes, if known
+    std::uint64_t knownSize = std::numeric_limits<std::uint64_t>::max();  // bytes, if known
     char message[256] = "";
 };
 

@@ -8,7 +8,8 @@
 
 constexpr std::uint16_t rgb565(std::uint32_t pixel)
 {
-    return std::uint16_t(((pixel >> 8) & 0xF800) | ((pixel >> 5) & 0x07E0) | ((pixel >> 3) & 0x001F));
+    return std::uint16_t(((pixel >> 8) & 0xF800) | ((pixel >> 5) & 0x07E0) |
+                         ((pixel >> 3) & 0x001F));
 }
 
 // count pixels of source to target.

@@ -1,5 +1,5 @@
 // platform/screen_rect.cpp
-#include "screen_rect.h"
+#include <platform/screen_rect.h>
 
 #include <algorithm>
 #include <cstdint>

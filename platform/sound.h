@@ -8,8 +8,8 @@
 
 struct TSound
 {
-    int rate = 0;                        // frames per second, the mixer's rate
-    std::vector<std::int16_t> samples;   // interleaved stereo: left, right, left, ...
+    int rate = 0;                       // frames per second, the mixer's rate
+    std::vector<std::int16_t> samples;  // interleaved stereo: left, right, left, ...
     int frames() const { return int(samples.size() / 2); }
 };
 

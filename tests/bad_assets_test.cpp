@@ -67,8 +67,9 @@ public:
     {
         const fs::path errors = root_ / "errors.txt";
         const std::string command = "cd / && SDL_VIDEODRIVER=no-such-driver SDL_AUDIODRIVER=dummy "
-                                    "timeout -s KILL 60 '" + (root_ / program).string() +
-                                    "' < /dev/null > /dev/null 2> '" + errors.string() + "'";
+                                    "timeout -s KILL 60 '" +
+                                    (root_ / program).string() + "' < /dev/null > /dev/null 2> '" +
+                                    errors.string() + "'";
         const int raw = std::system(command.c_str());
         return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readFile(errors)};
     }
@@ -78,7 +79,10 @@ private:
 };
 
 // Header and a little of the body only, as a download cut short would leave it.
-std::string firstHalf(const std::string& bytes) { return bytes.substr(0, bytes.size() / 2); }
+std::string firstHalf(const std::string& bytes)
+{
+    return bytes.substr(0, bytes.size() / 2);
+}
 
 std::string corruptPngHeader(std::string bytes)
 {
@@ -113,23 +117,41 @@ TEST(BadAssets, IntactAssetsReachTheDisplay)
 TEST(BadAssets, EachAssetDamagedStopsBothProgramsWithOneLine)
 {
     using TDamage = std::string (*)(const std::string&);
-    struct Damage { const char* what; TDamage damage; };  // null damage: the file is removed
+    struct Damage
+    {
+        const char* what;
+        TDamage damage;
+    };  // null damage: the file is removed
     const Damage common[] = {
         {"missing", nullptr},
         {"empty", [](const std::string&) { return std::string(); }},
         {"cut in half", [](const std::string& b) { return firstHalf(b); }},
         {"garbage", [](const std::string&) { return std::string("this is not what it says\n"); }},
     };
-    struct Special { const char* file; const char* what; TDamage damage; };
+    struct Special
+    {
+        const char* file;
+        const char* what;
+        TDamage damage;
+    };
     const Special specials[] = {
-        {"hole.png", "corrupt header chunk", [](const std::string& b) { return corruptPngHeader(b); }},
-        {"bell.wav", "header claims far more data", [](const std::string& b) { return lyingWav(b); }},
+        {"hole.png", "corrupt header chunk",
+         [](const std::string& b) { return corruptPngHeader(b); }},
+        {"bell.wav", "header claims far more data",
+         [](const std::string& b) { return lyingWav(b); }},
         {"gothic.ttf", "cut short", [](const std::string& b) { return b.substr(0, 4096); }},
     };
-    const char* files[] = {"gothic.ttf", "ball.png", "hole.png", "star.png", "ball_collide.png",
-                           "hole_collide.png", "bell.wav", "enter.wav", "hit_edge.wav"};
+    const char* files[] = {"gothic.ttf", "ball.png",         "hole.png",
+                           "star.png",   "ball_collide.png", "hole_collide.png",
+                           "bell.wav",   "enter.wav",        "hit_edge.wav"};
 
-    struct Case { std::string file; std::string what; TDamage damage; bool remove; };
+    struct Case
+    {
+        std::string file;
+        std::string what;
+        TDamage damage;
+        bool remove;
+    };
     std::vector<Case> cases;
     for (const char* file : files)
         for (const Damage& d : common)

@@ -339,13 +339,29 @@ TEST(CanvasImage, MaskedAndAlphaModesAndColourMultiply)
         const char* what;
     };
     const Case cases[] = {
-        {TBlendMode::alpha, 255, 255, 255, {grey64, 0x845239, 0x845239, 0xC86432},
+        {TBlendMode::alpha,
+         255,
+         255,
+         255,
+         {grey64, 0x845239, 0x845239, 0xC86432},
          "alpha: src * a + dst * (1 - a)"},
-        {TBlendMode::masked, 255, 255, 255, {grey64, grey64, 0xC86432, 0xC86432},
+        {TBlendMode::masked,
+         255,
+         255,
+         255,
+         {grey64, grey64, 0xC86432, 0xC86432},
          "masked: alpha 128 and up drawn opaque in the straight colour"},
-        {TBlendMode::alpha, 128, 255, 0, {grey64, 0x525220, 0x525220, 0x646400},
+        {TBlendMode::alpha,
+         128,
+         255,
+         0,
+         {grey64, 0x525220, 0x525220, 0x646400},
          "alpha, colour-multiplied"},
-        {TBlendMode::masked, 128, 255, 0, {grey64, grey64, 0x646400, 0x646400},
+        {TBlendMode::masked,
+         128,
+         255,
+         0,
+         {grey64, grey64, 0x646400, 0x646400},
          "masked, colour-multiplied"},
     };
     for (const Case& c : cases)
@@ -381,15 +397,15 @@ TEST(CanvasImage, ScaleIsAboutTheHandle)
     // texel positions 0, 0.83 and 2.17, weights rounded to 256ths: 0, 255 * 213 / 256 and
     // 255 * 43 / 256.
     EXPECT_EQ(picture(canvas, 0x0000FF), rows({
-                                   "........",
-                                   "........",
-                                   "..###...",
-                                   "..###...",
-                                   "..###...",
-                                   "........",
-                                   "........",
-                                   "........",
-                               }));
+                                             "........",
+                                             "........",
+                                             "..###...",
+                                             "..###...",
+                                             "..###...",
+                                             "........",
+                                             "........",
+                                             "........",
+                                         }));
     const std::uint32_t level[] = {0, 212, 43};
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i)
@@ -569,14 +585,18 @@ TEST(CanvasClipping, HostileInputsDrawNothingOrOnlyInsideTheFrame)
         std::string want;
         const char* what;
     };
-    const auto scaled = [](float sx, float sy, std::function<void(TCanvas&)> draw) {
-        return [=](TCanvas& c) {
+    const auto scaled = [](float sx, float sy, std::function<void(TCanvas&)> draw)
+    {
+        return [=](TCanvas& c)
+        {
             c.setDrawScale(sx, sy);
             draw(c);
         };
     };
-    const auto widened = [](float w, std::function<void(TCanvas&)> draw) {
-        return [=](TCanvas& c) {
+    const auto widened = [](float w, std::function<void(TCanvas&)> draw)
+    {
+        return [=](TCanvas& c)
+        {
             c.setLineWidth(w);
             draw(c);
         };

@@ -12,7 +12,7 @@
 
 #include <tests/support/bytes.h>
 
-#include "fuzz/draw_game_texts.h"
+#include <tests/fuzz/draw_game_texts.h>
 
 #include <gtest/gtest.h>
 

@@ -63,9 +63,16 @@ TEST(LevelTable, HolesStarsAndBounds)
 
 TEST(Truncate, TowardZeroAndSaturating)
 {
-    struct Case { float value; std::int32_t want; };
+    struct Case
+    {
+        float value;
+        std::int32_t want;
+    };
     const Case cases[] = {
-        {2.9f, 2}, {-2.9f, -2}, {-0.5f, 0}, {1e20f, std::numeric_limits<std::int32_t>::max()},
+        {2.9f, 2},
+        {-2.9f, -2},
+        {-0.5f, 0},
+        {1e20f, std::numeric_limits<std::int32_t>::max()},
         {-1e20f, std::numeric_limits<std::int32_t>::min()},
         {std::numeric_limits<float>::infinity(), std::numeric_limits<std::int32_t>::max()},
         {std::numeric_limits<float>::quiet_NaN(), 0},
@@ -118,7 +125,15 @@ TEST(Game, StarBonusRingsEveryTenTicks)
 TEST(Game, EdgeKnockOnlyWhenFastAndPlaying)
 {
     // A tenth of the incoming speed, negative on the left rail.
-    struct Case { int state; float speed; float x; bool knock; float pan; float volume; };
+    struct Case
+    {
+        int state;
+        float speed;
+        float x;
+        bool knock;
+        float pan;
+        float volume;
+    };
     const Case cases[] = {
         {statePlaying, 3.0f, 690.0f, true, 0.4f, 0.3f},
         {statePlaying, -2.5f, 110.0f, true, -0.4f, -0.25f},
@@ -145,7 +160,16 @@ TEST(Game, EdgeKnockOnlyWhenFastAndPlaying)
 
 TEST(Game, SettlingADrop)
 {
-    struct Case { int stars; int balls; int bonusBefore; int wantState; int wantBalls; int wantBonus; const char* what; };
+    struct Case
+    {
+        int stars;
+        int balls;
+        int bonusBefore;
+        int wantState;
+        int wantBalls;
+        int wantBonus;
+        const char* what;
+    };
     const Case cases[] = {
         {0, 3, 0, stateReturning, 2, 0, "a plain hole costs a ball"},
         {0, 1, 0, stateGameOver, 0, 0, "the last ball ends the game"},
@@ -215,7 +239,11 @@ TEST(Draw, TextsKeepClearOfThePanelTheRailAndEachOther)
 
 TEST(BarControl, LowerLimitsAndTiltLimit)
 {
-    struct Case { float leftY, rightY, wantLeftY, wantRightY; const char* what; };
+    struct Case
+    {
+        float leftY, rightY, wantLeftY, wantRightY;
+        const char* what;
+    };
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const Case cases[] = {
         {400.0f, 550.0f, 470.0f, 550.0f, "higher left end pulled down to 80 above the right"},
@@ -260,7 +288,12 @@ std::unique_ptr<THoleList> holesAroundTheBall()
 
 TEST(Capture, OnlyWhilePlaying)
 {
-    struct Case { int state; bool captured; const char* what; };
+    struct Case
+    {
+        int state;
+        bool captured;
+        const char* what;
+    };
     const Case cases[] = {
         {statePlaying, true, "playing: the ball drops"},
         {stateTitle, false, "the title panel"},
@@ -275,8 +308,8 @@ TEST(Capture, OnlyWhilePlaying)
         t.game.state = c.state;
         t.game.Update();
         EXPECT_EQ(t.game.sinkTimer > 0, c.captured);
-        EXPECT_EQ(soundNames(t.services), c.captured ? std::vector<std::string>{"enter"}
-                                                     : std::vector<std::string>{});
+        EXPECT_EQ(soundNames(t.services),
+                  c.captured ? std::vector<std::string>{"enter"} : std::vector<std::string>{});
     }
 }
 
@@ -284,7 +317,11 @@ TEST(Capture, TheEarlierHoleInTheTableWins)
 {
     // Both holes lie under the ball after the first tick (its mask is wider than 2 px), so
     // only their order can decide.
-    struct Case { int firstX, secondX; const char* what; };
+    struct Case
+    {
+        int firstX, secondX;
+        const char* what;
+    };
     const Case cases[] = {
         {652, 650, "the nearer hole second"},
         {650, 652, "the nearer hole first"},

@@ -150,8 +150,8 @@ TEST(Gamepad, SticksAndButtonsHoldTheKeyboardsKeys)
     EXPECT_EQ(rig.held(), "");  // the pad arrives
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(std::string(c.isAxis ? "axis " : "button ") + std::to_string(c.control) + " at "
-                     + std::to_string(c.value));
+        SCOPED_TRACE(std::string(c.isAxis ? "axis " : "button ") + std::to_string(c.control) +
+                     " at " + std::to_string(c.value));
         if (c.isAxis)
             pad.axis(SDL_GameControllerAxis(c.control), c.value);
         else

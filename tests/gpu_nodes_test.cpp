@@ -13,7 +13,12 @@
 
 TEST(GpuNodes, RenderNodeOrNvidiaNodeMayCarryAGpu)
 {
-    struct Case { std::vector<std::string> nodes; bool want; const char* what; };
+    struct Case
+    {
+        std::vector<std::string> nodes;
+        bool want;
+        const char* what;
+    };
     const Case cases[] = {
         {{}, false, "no /dev at all (a sandbox)"},
         {{"null", "tty0", "shm", "dri"}, false, "a virtual machine or container without a GPU"},

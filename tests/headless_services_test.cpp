@@ -6,7 +6,11 @@
 
 TEST(HeadlessServices, OpenDisplaySizesTheFrameAsTheDesktopDoes)
 {
-    struct Case { int width, height, wantWidth, wantHeight; const char* what; };
+    struct Case
+    {
+        int width, height, wantWidth, wantHeight;
+        const char* what;
+    };
     const Case cases[] = {
         {320, 200, 320, 200, "the size asked for"},
         {-5, 10, 0, 10, "a negative side counts as 0"},

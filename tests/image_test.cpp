@@ -53,7 +53,7 @@ TImage disc(int diameter)
     return centred(picture(rows));
 }
 
-const TImage dot = picture({"#"});                    // covers exactly the pixel at its position
+const TImage dot = picture({"#"});  // covers exactly the pixel at its position
 const TImage centredDot = picture({"#"}, 0.5f, 0.5f);
 const TImage block = centred(picture(std::vector<std::string>(7, "#######")));
 const TImage disc7 = disc(7);
@@ -80,7 +80,7 @@ TEST(ImagesOverlap, PlacementTruncationAndTexels)
         float scaleX, scaleY;
         bool want;
     };
-    const TImage stripe = centred(picture({"...#..."}));   // 7 wide, 1 high
+    const TImage stripe = centred(picture({"...#..."}));  // 7 wide, 1 high
     const TImage wideLeft = picture({"#."});
     const TImage skipFirst = picture({"#...", "#..."});
     const TImage showSecond = picture({".#..", ".#.."});

@@ -9,7 +9,12 @@
 
 TEST(KeyCodes, SdlKeysByLabelToVirtualKeys)
 {
-    struct Case { int sdl; int want; const char* what; };
+    struct Case
+    {
+        int sdl;
+        int want;
+        const char* what;
+    };
     const Case cases[] = {
         {SDLK_a, keyA, "letters by their upper-case code, not SDL's lower-case one"},
         {SDLK_z, keyZ, "the last letter"},

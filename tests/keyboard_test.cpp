@@ -34,15 +34,10 @@ TEST(Keyboard, PressesCountedRepeatsNot)
         int wantHits;
     };
     const Case cases[] = {
-        {"", false, 0},
-        {"p", true, 1},
-        {"pu", false, 1},
-        {"pupu", false, 2},
-        {"prrr", true, 1},
-        {"prrrurr", true, 1},  // a repeat after a lost release still means held
-        {"pp", true, 2},       // a second press without a release between is a press
-        {"ppc", false, 0},
-        {"pcp", true, 1},
+        {"", false, 0},    {"p", true, 1},       {"pu", false, 1}, {"pupu", false, 2},
+        {"prrr", true, 1}, {"prrrurr", true, 1},  // a repeat after a lost release still means held
+        {"pp", true, 2},  // a second press without a release between is a press
+        {"ppc", false, 0}, {"pcp", true, 1},
     };
     for (const Case& c : cases)
     {
@@ -51,7 +46,7 @@ TEST(Keyboard, PressesCountedRepeatsNot)
         play(keys, c.events);
         EXPECT_EQ(keys.isKeyDown(keyA), c.wantDown);
         EXPECT_EQ(keys.keyHitCount(keyA), c.wantHits);
-        EXPECT_EQ(keys.keyHitCount(keyA), 0);  // the read reset it
+        EXPECT_EQ(keys.keyHitCount(keyA), 0);         // the read reset it
         EXPECT_EQ(keys.isKeyDown(keyA), c.wantDown);  // but left the key as it is
         EXPECT_FALSE(keys.isKeyDown(keyZ));
         EXPECT_EQ(keys.keyHitCount(keyZ), 0);

@@ -207,11 +207,14 @@ TEST(DecodePng, EveryLayoutGivesExactArgb)
         {"palette with tRNS: entries past the tRNS list are opaque, black keeps its alpha",
          paletted(8, {0, 1, 2}, {red, black, navy}, {0x80, 0xFF}),
          {0x80FF0000, 0xFF000000, 0xFF0A141E}},
-        {"1-bit grey", grey(4, 1, 1, {0, 1, 1, 0}),
+        {"1-bit grey",
+         grey(4, 1, 1, {0, 1, 1, 0}),
          {0x00000000, 0xFFFFFFFF, 0xFFFFFFFF, 0x00000000}},
-        {"2-bit grey scaled by 0x55", grey(4, 1, 2, {0, 1, 2, 3}),
+        {"2-bit grey scaled by 0x55",
+         grey(4, 1, 2, {0, 1, 2, 3}),
          {0x00000000, 0xFF555555, 0xFFAAAAAA, 0xFFFFFFFF}},
-        {"4-bit grey scaled by 0x11, rows of an odd width", grey(3, 2, 4, {0, 1, 7, 15, 8, 0}),
+        {"4-bit grey scaled by 0x11, rows of an odd width",
+         grey(3, 2, 4, {0, 1, 7, 15, 8, 0}),
          {0x00000000, 0xFF111111, 0xFF777777, 0xFFFFFFFF, 0xFF888888, 0x00000000}},
         {"16-bit RGBA rounded, not cut: 0x12FF becomes 0x13",
          plain(2, 1, 16, PNG_COLOR_TYPE_RGB_ALPHA,
@@ -272,7 +275,7 @@ TEST(DecodePng, DamagedDataFailsWithItsReason)
     const TBytes good = encode(noisyRgba(32));
     TBytes badCrc = good;
     badCrc[ihdrCrcAt] ^= 0x01;
-    const TBytes noEnd = prefix(good, good.size() - 12);   // IEND is the last 12 bytes
+    const TBytes noEnd = prefix(good, good.size() - 12);  // IEND is the last 12 bytes
     const std::string text = "This is not a picture.\n";
     struct Case
     {

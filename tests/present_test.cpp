@@ -30,7 +30,12 @@ std::vector<std::uint32_t> numberedFrame(int width, int height)
 
 TEST(Letterbox, AspectKeptAndCentred)
 {
-    struct Case { int screenWidth, screenHeight; TScreenRect want; const char* what; };
+    struct Case
+    {
+        int screenWidth, screenHeight;
+        TScreenRect want;
+        const char* what;
+    };
     const Case cases[] = {
         {800, 600, {0, 0, 800, 600}, "the picture's own size"},
         {1920, 1080, {240, 0, 1440, 1080}, "wide: bars left and right"},
@@ -47,13 +52,31 @@ TEST(Letterbox, AspectKeptAndCentred)
 
 TEST(WindowOnResizedScreen, WholeScreenFollowsOneMonitorIsCut)
 {
-    struct Case { TScreenRect window; int oldW, oldH, newW, newH; TScreenRect want; const char* what; };
+    struct Case
+    {
+        TScreenRect window;
+        int oldW, oldH, newW, newH;
+        TScreenRect want;
+        const char* what;
+    };
     const Case cases[] = {
         {{0, 0, 1920, 1080}, 1920, 1080, 1024, 768, {0, 0, 1024, 768}, "whole screen shrinks"},
         {{0, 0, 1024, 768}, 1024, 768, 2560, 1440, {0, 0, 2560, 1440}, "whole screen grows"},
-        {{1920, 0, 1280, 1024}, 3200, 1080, 3200, 1080, {1920, 0, 1280, 1024}, "other monitor changed"},
+        {{1920, 0, 1280, 1024},
+         3200,
+         1080,
+         3200,
+         1080,
+         {1920, 0, 1280, 1024},
+         "other monitor changed"},
         {{0, 0, 1920, 1080}, 3200, 1080, 1600, 900, {0, 0, 1600, 900}, "cut to the new screen"},
-        {{1920, 0, 1280, 1024}, 3200, 1080, 1920, 1080, {0, 0, 1920, 1080}, "its monitor unplugged"},
+        {{1920, 0, 1280, 1024},
+         3200,
+         1080,
+         1920,
+         1080,
+         {0, 0, 1920, 1080},
+         "its monitor unplugged"},
     };
     for (const Case& c : cases)
     {
@@ -67,37 +90,39 @@ TEST(WindowOnResizedScreen, WholeScreenFollowsOneMonitorIsCut)
 TEST(NearestScaler, SamePixelAsThePlainLoopAtEveryScreenSize)
 {
     const std::vector<std::uint32_t> frame = numberedFrame(frameWidth, frameHeight);
-    const int screens[][2] = {{1024, 768}, {1366, 768}, {1920, 1080}, {2560, 1440}, {1080, 1920},
-                              {640, 480},  {5120, 2880}, {801, 601}};
+    const int screens[][2] = {{1024, 768},  {1366, 768}, {1920, 1080}, {2560, 1440},
+                              {1080, 1920}, {640, 480},  {5120, 2880}, {801, 601}};
     for (const bool vectorised : {true, false})
-    for (const auto& screen : screens)
-    {
-        const TScreenRect picture = letterbox(screen[0], screen[1], frameWidth, frameHeight);
-        SCOPED_TRACE(testing::Message() << screen[0] << "x" << screen[1]
-                                        << (vectorised ? "" : ", the baseline's way"));
-        // Two guard pixels either side of every row, which the scaler must leave alone.
-        constexpr int guard = 2;
-        constexpr std::uint32_t guardValue = 0xDEADBEEF;
-        const int pitch = picture.w + 2 * guard;
-        std::vector<std::uint32_t> target(std::size_t(pitch) * std::size_t(picture.h), guardValue);
-        const TNearestScaler scaler(frameWidth, frameHeight, picture.w, picture.h, vectorised);
-        scaler.scaleRows(frame.data(), target.data() + guard, pitch * 4, 0, picture.h);
-
-        int wrong = 0;
-        for (int y = 0; y < picture.h; ++y)
+        for (const auto& screen : screens)
         {
-            const int sourceY = int((2 * std::int64_t(y) + 1) * frameHeight / (2 * picture.h));
-            const std::uint32_t* row = target.data() + std::size_t(y) * std::size_t(pitch);
-            for (int x = 0; x < picture.w; ++x)
+            const TScreenRect picture = letterbox(screen[0], screen[1], frameWidth, frameHeight);
+            SCOPED_TRACE(testing::Message() << screen[0] << "x" << screen[1]
+                                            << (vectorised ? "" : ", the baseline's way"));
+            // Two guard pixels either side of every row, which the scaler must leave alone.
+            constexpr int guard = 2;
+            constexpr std::uint32_t guardValue = 0xDEADBEEF;
+            const int pitch = picture.w + 2 * guard;
+            std::vector<std::uint32_t> target(std::size_t(pitch) * std::size_t(picture.h),
+                                              guardValue);
+            const TNearestScaler scaler(frameWidth, frameHeight, picture.w, picture.h, vectorised);
+            scaler.scaleRows(frame.data(), target.data() + guard, pitch * 4, 0, picture.h);
+
+            int wrong = 0;
+            for (int y = 0; y < picture.h; ++y)
             {
-                const int sourceX = int((2 * std::int64_t(x) + 1) * frameWidth / (2 * picture.w));
-                wrong += row[guard + x] != frame[std::size_t(sourceY) * frameWidth + sourceX];
+                const int sourceY = int((2 * std::int64_t(y) + 1) * frameHeight / (2 * picture.h));
+                const std::uint32_t* row = target.data() + std::size_t(y) * std::size_t(pitch);
+                for (int x = 0; x < picture.w; ++x)
+                {
+                    const int sourceX =
+                        int((2 * std::int64_t(x) + 1) * frameWidth / (2 * picture.w));
+                    wrong += row[guard + x] != frame[std::size_t(sourceY) * frameWidth + sourceX];
+                }
+                for (int g = 0; g < guard; ++g)
+                    wrong += (row[g] != guardValue) + (row[guard + picture.w + g] != guardValue);
             }
-            for (int g = 0; g < guard; ++g)
-                wrong += (row[g] != guardValue) + (row[guard + picture.w + g] != guardValue);
+            EXPECT_EQ(wrong, 0);
         }
-        EXPECT_EQ(wrong, 0);
-    }
 }
 
 TEST(NearestScaler, SourceRowsToTargetRows)
@@ -149,7 +174,12 @@ TEST(FrameChanges, ReportsChangedRowsAsSpans)
 
 TEST(Rgb565, KeepsTheHighBitsOfEachChannel)
 {
-    struct Case { std::uint32_t pixel; std::uint16_t want; const char* what; };
+    struct Case
+    {
+        std::uint32_t pixel;
+        std::uint16_t want;
+        const char* what;
+    };
     const Case cases[] = {
         {0x000000, 0x0000, "black"},
         {0xFFFFFF, 0xFFFF, "white"},

@@ -63,7 +63,12 @@ TEST(Replay, FirstRailKnockAfterANewGame)
 
 TEST(Replay, BarKeysLimitsAndTilt)
 {
-    struct Case { const char* script; float left, right; const char* what; };
+    struct Case
+    {
+        const char* script;
+        float left, right;
+        const char* what;
+    };
     const Case cases[] = {
         {"S\n10 A\n", 460.0f, 540.0f, "at the largest tilt the left end cannot rise"},
         {"S\n10 U\n", 460.0f, 525.0f, "Up lifts the right end 1.5 px a tick"},
@@ -131,9 +136,9 @@ TEST(Replay, DropIntoAStarHoleRingsTheBonus)
     const long long capture = captures[0];
     // Shots one tick before the capture and well after the bonus.
     const long long before = capture - 1, after = capture + 39;
-    const TReplayResult r = RunReplay(oneStarDrop, "--shot " + std::to_string(before) +
-                                                       ":star-before.png --shot " +
-                                                       std::to_string(after) + ":star-after.png");
+    const TReplayResult r =
+        RunReplay(oneStarDrop, "--shot " + std::to_string(before) + ":star-before.png --shot " +
+                                   std::to_string(after) + ":star-after.png");
     ASSERT_EQ(r.status, 0) << r.errors;
     EXPECT_EQ(r.real(capture, "ballX"), 299.0f);
     // Settled 14 ticks after the capture, the bell 10 ticks after that.
@@ -263,7 +268,14 @@ TEST(Replay, FrameElements)
 
 TEST(Replay, CommandLineAndScriptErrors)
 {
-    struct Case { const char* script; const char* arguments; int status; std::size_t rows; const char* message; };
+    struct Case
+    {
+        const char* script;
+        const char* arguments;
+        int status;
+        std::size_t rows;
+        const char* message;
+    };
     const Case cases[] = {
         {"# comment\n\n 3\t. \r\n2 aZ\n", "", 0, 5, ""},
         {"5 .\nbogus\n1 .\n", "", 2, 5, "line 2"},
@@ -303,7 +315,8 @@ TEST(Replay, FirstFrameDrawsTheStarsMasked)
         int count = 0;
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x)
-                count += first->pixels[std::size_t(y) * 800 + x] != second->pixels[std::size_t(y) * 800 + x];
+                count += first->pixels[std::size_t(y) * 800 + x] !=
+                         second->pixels[std::size_t(y) * 800 + x];
         return count;
     };
     // The one-star hole at (299, 358), scroll 14 on the title panel; its marker 3 px higher.

@@ -60,7 +60,8 @@ long long peakResidentKiB()
 
 bool finite(const TGame& game)
 {
-    for (float value : {game.leftY, game.rightY, game.ballX, game.ballY, game.ballSpeed, game.scrollY})
+    for (float value :
+         {game.leftY, game.rightY, game.ballX, game.ballY, game.ballSpeed, game.scrollY})
         if (!std::isfinite(value))
             return false;
     return true;
@@ -111,7 +112,8 @@ TEST(Soak, MillionTicksOfRandomKeys)
     const THoleList* field = nullptr;  // every game builds a new one
     long long heapAfterWarmUp = 0;
     const auto started = std::chrono::steady_clock::now();
-    RunProgram(services, [&](const TGame& game)
+    RunProgram(services,
+               [&](const TGame& game)
                {
                    nonFinitePasses += !finite(game);
                    games += game.holes.get() != field;
@@ -125,10 +127,11 @@ TEST(Soak, MillionTicksOfRandomKeys)
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     const long long heapGrowth = heapInUse() - heapAfterWarmUp;
 
-    std::printf("soak: %lld ticks in %.1f s (%.0f ticks/s), %lld drops, %lld games, peak resident %lld KiB, "
-                "heap growth after %lld ticks: %lld bytes\n",
-                pass, seconds, double(pass) / seconds, drops, games, peakResidentKiB(), warmUpTicks,
-                heapGrowth);
+    std::printf(
+        "soak: %lld ticks in %.1f s (%.0f ticks/s), %lld drops, %lld games, peak resident %lld KiB, "
+        "heap growth after %lld ticks: %lld bytes\n",
+        pass, seconds, double(pass) / seconds, drops, games, peakResidentKiB(), warmUpTicks,
+        heapGrowth);
     EXPECT_EQ(pass, ticks);
     EXPECT_EQ(nonFinitePasses, 0);
     EXPECT_GT(drops, ticks / 10000);  // the keys really did play, lose and restart

@@ -17,7 +17,12 @@ TEST(WholeFile, ReadsEveryByteUpToTheCap)
     for (std::size_t i = 0; i < big.size(); ++i)
         big[i] = std::uint8_t(i * 31 + i / 256);
     const std::string path = temp.write("big.bin", big);
-    struct Case { std::size_t cap; bool reads; const char* what; };
+    struct Case
+    {
+        std::size_t cap;
+        bool reads;
+        const char* what;
+    };
     const Case cases[] = {
         {big.size(), true, "a cap of exactly the file's size"},
         {big.size() * 2, true, "a cap beyond it"},
@@ -37,7 +42,11 @@ TEST(WholeFile, ReadsEveryByteUpToTheCap)
 TEST(WholeFile, FailsWithTheSystemsReason)
 {
     const TTempFolder temp;
-    struct Case { std::string path; const char* want; };
+    struct Case
+    {
+        std::string path;
+        const char* want;
+    };
     const Case cases[] = {
         {temp.folder() + "/missing.bin", "No such file or directory"},
         {temp.folder(), "Is a directory"},

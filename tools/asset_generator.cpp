@@ -1,8 +1,8 @@
 // tools/asset_generator.cpp
 // quorveldan-assets DATA_DIR ICON_DIR SIZE...: draws the game's five pictures, its window icon
 // and synthesises its three sounds into DATA_DIR, and writes the desktop icons into ICON_DIR,
-// quorveldan-SIZE.png for each SIZE in pixels and quorveldan.svg. Everything comes from fixed numbers (the noise has a fixed seed), so
-// every run writes the same bytes.
+// quorveldan-SIZE.png for each SIZE in pixels and quorveldan.svg. Everything comes from fixed
+// numbers (the noise has a fixed seed), so every run writes the same bytes.
 #include <platform/image.h>
 #include <platform/png_file.h>
 
@@ -91,8 +91,8 @@ TImage renderImage(int width, int height, const Shader& shade)
             {
                 for (int sx = 0; sx < samplesPerAxis; ++sx)
                 {
-                    const TShade s = shade(x + (sx + 0.5) / samplesPerAxis,
-                                           y + (sy + 0.5) / samplesPerAxis);
+                    const TShade s =
+                        shade(x + (sx + 0.5) / samplesPerAxis, y + (sy + 0.5) / samplesPerAxis);
                     r += s.r * s.coverage;
                     g += s.g * s.coverage;
                     b += s.b * s.coverage;
@@ -253,8 +253,8 @@ TShade starFacet(int k)
     const TPoint& b = corners[(k + 1) % 10];
     const TVec3 ca = {a.x, a.y, -starBevelHeight};
     const TVec3 cb = {b.x, b.y, -starBevelHeight};
-    TVec3 n = normalised({ca.y * cb.z - ca.z * cb.y, ca.z * cb.x - ca.x * cb.z,
-                          ca.x * cb.y - ca.y * cb.x});
+    TVec3 n = normalised(
+        {ca.y * cb.z - ca.z * cb.y, ca.z * cb.x - ca.x * cb.z, ca.x * cb.y - ca.y * cb.x});
     if (n.z < 0.0)
         n = {-n.x, -n.y, -n.z};
     const double diffuse = std::max(0.0, dot(n, keyLight));
@@ -372,9 +372,8 @@ TShade over(const TShade& top, const TShade& below)
     const double a = top.coverage + below.coverage * (1.0 - top.coverage);
     if (a <= 0.0)
         return below;
-    const auto channel = [&](double t, double b) {
-        return (t * top.coverage + b * below.coverage * (1.0 - top.coverage)) / a;
-    };
+    const auto channel = [&](double t, double b)
+    { return (t * top.coverage + b * below.coverage * (1.0 - top.coverage)) / a; };
     return {channel(top.r, below.r), channel(top.g, below.g), channel(top.b, below.b), a};
 }
 
@@ -401,10 +400,10 @@ TShade shadeIcon(double u, double v, int pixels)
         shade = {1.0, 1.0, 1.0, 1.0};
 
     const double outline = std::max(starOutlineWidth, 0.5 * px / iconStarPixel);
-    shade = over(shadeStarOutlined(starImageSize * 0.5 + (u - l.starCentre.x) / iconStarPixel,
-                                   starImageSize * 0.5 + (v - l.starCentre.y) / iconStarPixel,
-                                   outline),
-                 shade);
+    shade =
+        over(shadeStarOutlined(starImageSize * 0.5 + (u - l.starCentre.x) / iconStarPixel,
+                               starImageSize * 0.5 + (v - l.starCentre.y) / iconStarPixel, outline),
+             shade);
     shade = over(shadeHole(holeImageSize * 0.5 + (u - iconHoleCentre.x) / iconHolePixel,
                            holeImageSize * 0.5 + (v - iconHoleCentre.y) / iconHolePixel),
                  shade);
@@ -437,9 +436,8 @@ TShade shadeIcon(double u, double v, int pixels)
 
 TImage renderIcon(int pixels)
 {
-    return renderImage(pixels, pixels, [pixels](double u, double v) {
-        return shadeIcon(u, v, pixels);
-    });
+    return renderImage(pixels, pixels,
+                       [pixels](double u, double v) { return shadeIcon(u, v, pixels); });
 }
 
 std::string svgColour(const TShade& s)
@@ -499,12 +497,12 @@ std::string iconSvg()
            svgNumber(size - 2.0 * inset - border) + "\" height=\"" +
            svgNumber(size - 2.0 * inset - border) + "\" rx=\"" +
            svgNumber(l.tileCorner * size - border * 0.5) + "\" fill=\"#ffffff\" stroke=\"" +
-           svgColour({0.55, 0.55, 0.56, 1.0}) + "\" stroke-width=\"" + svgNumber(border) +
-           "\"/>\n";
+           svgColour({0.55, 0.55, 0.56, 1.0}) + "\" stroke-width=\"" + svgNumber(border) + "\"/>\n";
 
     // The star: its outline, then the ten facets inset by the outline's width.
     const std::vector<TPoint> corners = starCorners();
-    const auto starPoint = [&](const TPoint& c, double shrink) {
+    const auto starPoint = [&](const TPoint& c, double shrink)
+    {
         return n(l.starCentre.x + c.x * shrink * iconStarPixel) + "," +
                n(l.starCentre.y - c.y * shrink * iconStarPixel);
     };
@@ -521,22 +519,22 @@ std::string iconSvg()
                starPoint(corners[(k + 1) % 10], shrink) + "\"/>\n";
     }
 
-    svg += "  <circle cx=\"" + n(iconHoleCentre.x) + "\" cy=\"" + n(iconHoleCentre.y) +
-           "\" r=\"" + svgNumber(lip) + "\" fill=\"url(#lip)\" mask=\"url(#lipMask)\"/>\n";
-    svg += "  <circle cx=\"" + n(iconHoleCentre.x) + "\" cy=\"" + n(iconHoleCentre.y) +
-           "\" r=\"" + n(holeShaftRadius * iconHolePixel) + "\" fill=\"#0d0d0e\"/>\n";
+    svg += "  <circle cx=\"" + n(iconHoleCentre.x) + "\" cy=\"" + n(iconHoleCentre.y) + "\" r=\"" +
+           svgNumber(lip) + "\" fill=\"url(#lip)\" mask=\"url(#lipMask)\"/>\n";
+    svg += "  <circle cx=\"" + n(iconHoleCentre.x) + "\" cy=\"" + n(iconHoleCentre.y) + "\" r=\"" +
+           n(holeShaftRadius * iconHolePixel) + "\" fill=\"#0d0d0e\"/>\n";
 
     svg += "  <line x1=\"" + n(l.barLeft.x) + "\" y1=\"" + n(l.barLeft.y) + "\" x2=\"" +
            n(l.barRight.x) + "\" y2=\"" + n(l.barRight.y) + "\" stroke=\"#808080\" " +
            "stroke-width=\"" + n(l.barWidth) + "\"/>\n";
     for (const TPoint& end : {l.barLeft, l.barRight})
     {
-        svg += "  <circle cx=\"" + n(end.x) + "\" cy=\"" + n(end.y) + "\" r=\"" +
-               n(l.knobRadius) + "\" fill=\"#616161\"/>\n";
+        svg += "  <circle cx=\"" + n(end.x) + "\" cy=\"" + n(end.y) + "\" r=\"" + n(l.knobRadius) +
+               "\" fill=\"#616161\"/>\n";
     }
     const TPoint ball = iconBallCentre(l.barWidth);
-    svg += "  <circle cx=\"" + n(ball.x) + "\" cy=\"" + n(ball.y) + "\" r=\"" +
-           n(l.ballRadius) + "\" fill=\"url(#steel)\"/>\n";
+    svg += "  <circle cx=\"" + n(ball.x) + "\" cy=\"" + n(ball.y) + "\" r=\"" + n(l.ballRadius) +
+           "\" fill=\"url(#steel)\"/>\n";
     svg += "</svg>\n";
     return svg;
 }
@@ -671,8 +669,8 @@ std::vector<double> synthesiseEnter()
         double time, loudness;
     };
     const TBounce bounces[] = {
-        {0.0, 0.3},     {0.080, 0.28},  {0.128, 0.2},  {0.162, 0.14},
-        {0.186, 0.09},  {0.203, 0.06},  {0.215, 0.04},
+        {0.0, 0.3},    {0.080, 0.28}, {0.128, 0.2},  {0.162, 0.14},
+        {0.186, 0.09}, {0.203, 0.06}, {0.215, 0.04},
     };
     TNoise noise;
     for (const TBounce& b : bounces)
@@ -685,11 +683,8 @@ std::vector<double> synthesiseEnter()
 std::vector<double> synthesiseEdgeHit()
 {
     const TPartial modes[] = {
-        {210.0, 0.45, 0.02},
-        {640.0, 1.0, 0.03},
-        {1390.0, 0.6, 0.013},
-        {2270.0, 0.4, 0.008},
-        {3810.0, 0.22, 0.004},
+        {210.0, 0.45, 0.02},  {640.0, 1.0, 0.03},    {1390.0, 0.6, 0.013},
+        {2270.0, 0.4, 0.008}, {3810.0, 0.22, 0.004},
     };
     std::vector<double> s = samplesFor(0.1);
     TNoise noise;
@@ -730,7 +725,8 @@ bool writeWav(const std::string& path, const std::vector<double>& samples, std::
     std::vector<std::uint8_t> file;
     // Byte by byte: GCC 12 mistakes a four-byte insert here for an overflow once writeWav is
     // inlined into main.
-    const auto putTag = [&file](const char* tag) {
+    const auto putTag = [&file](const char* tag)
+    {
         for (int i = 0; i < 4; ++i)
             file.push_back(std::uint8_t(tag[i]));
     };
@@ -794,8 +790,8 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "quorveldan-assets: icon size '%s' is not 1 to 1024\n", argv[i]);
             return EXIT_FAILURE;
         }
-        pictures.push_back({iconDir + "quorveldan-" + std::to_string(size) + ".png",
-                            renderIcon(size)});
+        pictures.push_back(
+            {iconDir + "quorveldan-" + std::to_string(size) + ".png", renderIcon(size)});
     }
     struct TRecording
     {

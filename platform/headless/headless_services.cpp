@@ -41,7 +41,8 @@ void THeadlessServices::playSound(const TSoundPtr& sound, TChannel channel)
     if (!sound)
         return;
     const bool onChannel = channel != noChannel;
-    played_.push_back({soundNames_[sound.get()], channel, onChannel ? mixer_.channelVolume(channel) : 1.0f,
+    played_.push_back({soundNames_[sound.get()], channel,
+                       onChannel ? mixer_.channelVolume(channel) : 1.0f,
                        onChannel ? mixer_.channelPan(channel) : 0.0f});
 }
 

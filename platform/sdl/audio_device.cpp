@@ -1,5 +1,5 @@
 // platform/sdl/audio_device.cpp
-#include "audio_device.h"
+#include <platform/sdl/audio_device.h>
 
 #include <SDL.h>
 
@@ -23,8 +23,8 @@ void SDLCALL fillBuffer(void* userdata, Uint8* stream, int bytes)
     // Only the rate may differ from what was asked for: SDL converts anything else behind
     // our back, so the buffer always holds interleaved int16_t pairs.
     constexpr int bytesPerFrame = outputChannels * int(sizeof(std::int16_t));
-    static_cast<TAudioDevice*>(userdata)->mixer().mixInto(
-        reinterpret_cast<std::int16_t*>(stream), bytes / bytesPerFrame);
+    static_cast<TAudioDevice*>(userdata)->mixer().mixInto(reinterpret_cast<std::int16_t*>(stream),
+                                                          bytes / bytesPerFrame);
 }
 
 // What the sound libraries write on standard error while the device opens (libasound lists
@@ -113,14 +113,14 @@ TAudioDevice::TAudioDevice()
         SDL_AudioSpec obtained{};
         // Opened paused: the callback must not run before the mixer exists at the device's
         // rate.
-        device_ = SDL_OpenAudioDevice(nullptr, 0, &desired, &obtained,
-                                      SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+        device_ =
+            SDL_OpenAudioDevice(nullptr, 0, &desired, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
         if (device_ != 0)
             rate = obtained.freq;
     }
     held.release(device_ != 0 ? std::string()
-                              : std::string("quorveldan: no sound device (") + SDL_GetError()
-                                    + "): playing without sound\n");
+                              : std::string("quorveldan: no sound device (") + SDL_GetError() +
+                                    "): playing without sound\n");
     mixer_ = std::make_unique<TMixer>(rate);
     if (device_ != 0)
         SDL_PauseAudioDevice(device_, 0);

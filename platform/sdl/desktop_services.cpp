@@ -1,11 +1,11 @@
 // platform/sdl/desktop_services.cpp
-#include "desktop_services.h"
+#include <platform/sdl/desktop_services.h>
 
-#include "audio_device.h"
-#include "display.h"
-#include "gamepad.h"
-#include "key_codes.h"
-#include "lost_display.h"
+#include <platform/sdl/audio_device.h>
+#include <platform/sdl/display.h>
+#include <platform/sdl/gamepad.h>
+#include <platform/sdl/key_codes.h>
+#include <platform/sdl/lost_display.h>
 
 #include <platform/frame_timer.h>
 #include <platform/keyboard.h>
@@ -146,8 +146,8 @@ void TDesktopServices::TImpl::pumpEvents()
         {
         case SDL_KEYDOWN:
             // Alt+Enter is the window's, not the game's: its Return is no key press.
-            if ((event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER)
-                && (event.key.keysym.mod & KMOD_ALT) != 0)
+            if ((event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER) &&
+                (event.key.keysym.mod & KMOD_ALT) != 0)
             {
                 if (display && event.key.repeat == 0)
                     display->toggleFullScreen();
@@ -181,9 +181,7 @@ void TDesktopServices::TImpl::pumpEvents()
         case SDL_CONTROLLERDEVICEREMOVED:
         case SDL_CONTROLLERAXISMOTION:
         case SDL_CONTROLLERBUTTONDOWN:
-        case SDL_CONTROLLERBUTTONUP:
-            gamepads.handle(event, keyboard);
-            break;
+        case SDL_CONTROLLERBUTTONUP: gamepads.handle(event, keyboard); break;
         case SDL_AUDIODEVICEREMOVED:
             if (event.adevice.iscapture == 0)
                 audio.deviceRemoved(event.adevice.which);
@@ -191,8 +189,7 @@ void TDesktopServices::TImpl::pumpEvents()
         case SDL_QUIT:  // the window manager's close, Alt+F4
             pressEscape();
             break;
-        default:
-            break;
+        default: break;
         }
     }
     if (stopRequested.exchange(false))

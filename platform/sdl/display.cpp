@@ -1,8 +1,8 @@
 // platform/sdl/display.cpp
-#include "display.h"
+#include <platform/sdl/display.h>
 
-#include "gpu_nodes.h"
-#include "x11_screen.h"
+#include <platform/sdl/gpu_nodes.h>
+#include <platform/sdl/x11_screen.h>
 
 #include <platform/png_file.h>
 #include <platform/rgb565.h>
@@ -22,11 +22,11 @@ namespace
 {
 
 constexpr const char* windowTitle = "QUORVELDAN";
-constexpr int windowedWidth = 800;            // Alt+Enter's window, before the player resizes it
+constexpr int windowedWidth = 800;  // Alt+Enter's window, before the player resizes it
 constexpr int windowedHeight = 600;
 constexpr const char* iconPath = "data/icon.png";  // 64 x 64, for the task bar and Alt+Tab
-constexpr int bytesPerPixel = 4;              // a canvas pixel: 0x00RRGGBB
-constexpr unsigned glRendererName = 0x1F01;   // GL_RENDERER, for glGetString
+constexpr int bytesPerPixel = 4;                   // a canvas pixel: 0x00RRGGBB
+constexpr unsigned glRendererName = 0x1F01;        // GL_RENDERER, for glGetString
 
 std::string sdlReason()
 {
@@ -62,8 +62,9 @@ bool showsNothing(std::string_view driver)
 // (SDL_PIXELFORMAT_RGB888), which are exactly what a 32-bit mode asks for.
 bool modeFits(const SDL_DisplayMode& mode, int width, int height, int depth, int rate)
 {
-    return mode.w == width && mode.h == height && int(SDL_BYTESPERPIXEL(mode.format)) * 8 == depth
-           && (rate == 0 || mode.refresh_rate == rate);
+    return mode.w == width && mode.h == height &&
+           int(SDL_BYTESPERPIXEL(mode.format)) * 8 == depth &&
+           (rate == 0 || mode.refresh_rate == rate);
 }
 
 // The first of: width x height at depth bits and rate Hz; at depth bits and any rate (SDL
@@ -129,8 +130,7 @@ void setIcon(SDL_Window* window)
     // SDL copies the icon and never writes to its source.
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
         const_cast<std::uint32_t*>(icon->pixels.data()), icon->width, icon->height,
-        bytesPerPixel * 8,
-        icon->width * bytesPerPixel, SDL_PIXELFORMAT_ARGB8888);
+        bytesPerPixel * 8, icon->width * bytesPerPixel, SDL_PIXELFORMAT_ARGB8888);
     if (surface == nullptr)
         return;
     SDL_SetWindowIcon(window, surface);
@@ -140,8 +140,8 @@ void setIcon(SDL_Window* window)
 bool showsMode(SDL_Window* window, const SDL_DisplayMode& mode)
 {
     SDL_DisplayMode current;
-    return SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window), &current) == 0
-           && current.w == mode.w && current.h == mode.h;
+    return SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window), &current) == 0 &&
+           current.w == mode.w && current.h == mode.h;
 }
 
 // Rows source of frame to target's top-left on a 16-bit screen the picture fits unscaled.
@@ -150,8 +150,8 @@ void packRows(const TCanvas& frame, const SDL_Rect& source, SDL_Surface* screen,
 {
     for (int y = 0; y < source.h; ++y)
     {
-        auto* row = static_cast<std::uint8_t*>(screen->pixels)
-                    + std::ptrdiff_t(target.y + y) * screen->pitch;
+        auto* row = static_cast<std::uint8_t*>(screen->pixels) +
+                    std::ptrdiff_t(target.y + y) * screen->pitch;
         packRgb565(frame.pixels() + std::ptrdiff_t(source.y + y) * frame.width(), source.w,
                    reinterpret_cast<std::uint16_t*>(row) + target.x);
     }
@@ -193,8 +193,8 @@ TDisplay::TDisplay(const TCanvas& frame, int depth, int rate)
         depth != 0 ? findExclusiveMode(width, height, depth, rate) : std::nullopt;
     SDL_DisplayMode desktop;
     // The desktop's own mode needs no switch.
-    if (mode && SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.w == mode->w
-        && desktop.h == mode->h)
+    if (mode && SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.w == mode->w &&
+        desktop.h == mode->h)
         mode.reset();
     // How frames reach the screen. With a graphics processor: SDL's accelerated renderer,
     // which scales on the GPU and presents at the retrace. Without one, OpenGL is Mesa's
@@ -284,8 +284,8 @@ void TDisplay::openRenderer()
         return;
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                  frame_.width(), frame_.height());
-    if (texture_ != nullptr
-        && SDL_RenderSetLogicalSize(renderer_, frame_.width(), frame_.height()) == 0)
+    if (texture_ != nullptr &&
+        SDL_RenderSetLogicalSize(renderer_, frame_.width(), frame_.height()) == 0)
         return;
     // No usable texture: the window surface serves as it does without a GPU.
     if (texture_ != nullptr)
@@ -348,11 +348,8 @@ void TDisplay::handleEvent(const SDL_Event& event)
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_MAXIMIZED:
-            pictureLost_ = true;
-            break;
-        default:
-            break;
+        case SDL_WINDOWEVENT_MAXIMIZED: pictureLost_ = true; break;
+        default: break;
         }
     }
     else if (x11_->screenResized(event, width, height))
@@ -433,8 +430,8 @@ void TDisplay::presentThroughSurface()
     rects_.clear();
     if (scaler_)
     {
-        auto* origin = static_cast<std::uint8_t*>(screen->pixels) + picture_.y * screen->pitch
-                       + std::ptrdiff_t(picture_.x) * bytesPerPixel;
+        auto* origin = static_cast<std::uint8_t*>(screen->pixels) + picture_.y * screen->pitch +
+                       std::ptrdiff_t(picture_.x) * bytesPerPixel;
         for (const TRowSpan& span : changed)
         {
             const int first = scaler_->firstTargetRow(span.first);
@@ -471,8 +468,9 @@ void TDisplay::presentThroughSurface()
     }
     // Whole rows, bars included: X copies a row span of the full width straight from the
     // shared memory, any narrower rectangle through a scratch pixmap (Xvfb took about half
-    // as much CPU again for the 1440-pixel rows alone as for the 1920-pixel ones). With nothing changed there are no rows at all, but the present still happens: it
-    // waits for the X server like any other, so the frames keep their pace.
+    // as much CPU again for the 1440-pixel rows alone as for the 1920-pixel ones). With nothing
+    // changed there are no rows at all, but the present still happens: it waits for the X server
+    // like any other, so the frames keep their pace.
     if (whole)
         SDL_UpdateWindowSurface(window_);  // the bars too
     else

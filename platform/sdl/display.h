@@ -62,9 +62,9 @@ private:
     TVideo video_;
     const TCanvas& frame_;
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;    // null on the window-surface path
-    SDL_Texture* texture_ = nullptr;      // the frame on the renderer path
-    SDL_Surface* frameSurface_ = nullptr; // the frame's own pixels, as a blit source
+    SDL_Renderer* renderer_ = nullptr;     // null on the window-surface path
+    SDL_Texture* texture_ = nullptr;       // the frame on the renderer path
+    SDL_Surface* frameSurface_ = nullptr;  // the frame's own pixels, as a blit source
     std::unique_ptr<TX11Screen> x11_;
     bool vsync_ = true;
 

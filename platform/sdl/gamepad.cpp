@@ -1,5 +1,5 @@
 // platform/sdl/gamepad.cpp
-#include "gamepad.h"
+#include <platform/sdl/gamepad.h>
 
 #include <platform/virtual_keys.h>
 
@@ -105,8 +105,9 @@ TGamepads::~TGamepads()
 
 TGamepads::TPad* TGamepads::find(int instanceId)
 {
-    const auto pad = std::find_if(pads_.begin(), pads_.end(),
-                                  [instanceId](const TPad& p) { return p.instanceId == instanceId; });
+    const auto pad =
+        std::find_if(pads_.begin(), pads_.end(),
+                     [instanceId](const TPad& p) { return p.instanceId == instanceId; });
     return pad == pads_.end() ? nullptr : &*pad;
 }
 
@@ -116,9 +117,9 @@ void TGamepads::open(int deviceIndex, TKeyboard& keyboard)
     if (find(SDL_JoystickGetDeviceInstanceID(deviceIndex)) != nullptr)
         return;
     int source = 1;  // the keyboard is source 0
-    while (source < TKeyboard::sourceCount
-           && std::any_of(pads_.begin(), pads_.end(),
-                          [source](const TPad& p) { return p.source == source; }))
+    while (source < TKeyboard::sourceCount &&
+           std::any_of(pads_.begin(), pads_.end(),
+                       [source](const TPad& p) { return p.source == source; }))
         ++source;
     if (source == TKeyboard::sourceCount)
         return;  // an eighth pad at once: nobody plays with it
@@ -179,8 +180,7 @@ void TGamepads::handle(const SDL_Event& event, TKeyboard& keyboard)
             pad->hold(pad->wanted(), keyboard);
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -1,5 +1,5 @@
 // platform/sdl/gpu_nodes.cpp
-#include "gpu_nodes.h"
+#include <platform/sdl/gpu_nodes.h>
 
 #include <filesystem>
 #include <string_view>
@@ -12,8 +12,8 @@ void addNames(const std::filesystem::path& folder, const std::string& prefix,
               std::vector<std::string>& names)
 {
     std::error_code failure;
-    for (std::filesystem::directory_iterator entry(folder, failure), end;
-         !failure && entry != end; entry.increment(failure))
+    for (std::filesystem::directory_iterator entry(folder, failure), end; !failure && entry != end;
+         entry.increment(failure))
         names.push_back(prefix + entry->path().filename().string());
 }
 

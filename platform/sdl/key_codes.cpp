@@ -1,5 +1,5 @@
 // platform/sdl/key_codes.cpp
-#include "key_codes.h"
+#include <platform/sdl/key_codes.h>
 
 #include <platform/virtual_keys.h>
 

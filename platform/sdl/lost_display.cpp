@@ -1,5 +1,5 @@
 // platform/sdl/lost_display.cpp
-#include "lost_display.h"
+#include <platform/sdl/lost_display.h>
 
 #include <X11/Xlib.h>
 
@@ -30,9 +30,8 @@ int onError(Display* display, XErrorEvent* error)
         // From Xlib's own table, no round trip to the server.
         char text[128] = "";
         XGetErrorText(display, error->error_code, text, sizeof text);
-        firstError = std::string("X error ") + text + " on request "
-                     + std::to_string(error->request_code) + "."
-                     + std::to_string(error->minor_code);
+        firstError = std::string("X error ") + text + " on request " +
+                     std::to_string(error->request_code) + "." + std::to_string(error->minor_code);
     }
     return 0;
 }

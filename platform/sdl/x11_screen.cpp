@@ -1,5 +1,5 @@
 // platform/sdl/x11_screen.cpp
-#include "x11_screen.h"
+#include <platform/sdl/x11_screen.h>
 
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
@@ -16,10 +16,9 @@ Window windowProperty(Display* display, Window owner, Atom property)
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     Window named = None;
-    if (XGetWindowProperty(display, owner, property, 0, 1, False, XA_WINDOW, &type, &format,
-                           &count, &after, &data)
-            == Success
-        && type == XA_WINDOW && format == 32 && count == 1)
+    if (XGetWindowProperty(display, owner, property, 0, 1, False, XA_WINDOW, &type, &format, &count,
+                           &after, &data) == Success &&
+        type == XA_WINDOW && format == 32 && count == 1)
         named = *reinterpret_cast<Window*>(data);
     if (data != nullptr)
         XFree(data);
@@ -66,8 +65,8 @@ bool TX11Screen::hasWindowManager() const
 
 bool TX11Screen::screenResized(const SDL_Event& event, int& width, int& height) const
 {
-    if (display_ == nullptr || event.type != SDL_SYSWMEVENT
-        || event.syswm.msg->subsystem != SDL_SYSWM_X11)
+    if (display_ == nullptr || event.type != SDL_SYSWMEVENT ||
+        event.syswm.msg->subsystem != SDL_SYSWM_X11)
         return false;
     const XEvent& x = event.syswm.msg->msg.x11.event;
     if (x.type != ConfigureNotify || x.xconfigure.window != root_)

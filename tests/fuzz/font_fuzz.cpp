@@ -5,7 +5,7 @@
 
 #include <game/assets.h>
 
-#include "draw_game_texts.h"
+#include <tests/fuzz/draw_game_texts.h>
 
 #include <cstddef>
 #include <cstdint>

@@ -13,7 +13,7 @@
 namespace
 {
 constexpr std::size_t signatureBytes = 8;
-constexpr std::size_t chunkOverhead = 12;   // length, type, CRC
+constexpr std::size_t chunkOverhead = 12;  // length, type, CRC
 
 // A broken promise is a finding like a crash: abort so libFuzzer keeps the input.
 void require(bool holds, const char* what)

@@ -27,8 +27,14 @@ struct TReplayResult
 
     // The row of a tick (from 1).
     const std::map<std::string, std::string>& at(long long tick) const { return rows.at(tick - 1); }
-    float real(long long tick, const std::string& field) const { return std::stof(at(tick).at(field)); }
-    int whole(long long tick, const std::string& field) const { return std::stoi(at(tick).at(field)); }
+    float real(long long tick, const std::string& field) const
+    {
+        return std::stof(at(tick).at(field));
+    }
+    int whole(long long tick, const std::string& field) const
+    {
+        return std::stoi(at(tick).at(field));
+    }
 };
 
 // One folder for the test process's scripts, traces and shots, removed when it exits.
@@ -50,7 +56,8 @@ inline std::vector<std::string> SplitCsv(const std::string& line)
     return fields;
 }
 
-// Runs in the scratch folder; arguments go on the command line as they are (the caller quotes what needs quoting).
+// Runs in the scratch folder; arguments go on the command line as they are (the caller quotes what
+// needs quoting).
 inline TReplayResult RunReplay(const std::string& script, const std::string& arguments = "")
 {
     const auto dir = ReplayScratch();
@@ -59,9 +66,9 @@ inline TReplayResult RunReplay(const std::string& script, const std::string& arg
     const auto errorFile = dir / "errors.txt";
     std::ofstream(scriptFile) << script;
     // Relative --shot files land in the scratch folder.
-    const std::string command = "cd '" + dir.string() + "' && '" + QUORVELDAN_BUILD_DIR + "/quorveldan-replay' " +
-                                arguments + " < '" + scriptFile.string() + "' > '" +
-                                traceFile.string() + "' 2> '" + errorFile.string() + "'";
+    const std::string command = "cd '" + dir.string() + "' && '" + QUORVELDAN_BUILD_DIR +
+                                "/quorveldan-replay' " + arguments + " < '" + scriptFile.string() +
+                                "' > '" + traceFile.string() + "' 2> '" + errorFile.string() + "'";
     TReplayResult result;
     const int raw = std::system(command.c_str());
     result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

@@ -15,7 +15,8 @@ class TTempFolder
 public:
     TTempFolder()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quorveldan_test_XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "quorveldan_test_XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr)
             throw std::runtime_error("cannot make a folder from " + pattern);
         path_ = pattern;

@@ -142,7 +142,8 @@ int main(int argc, char** argv)
                 continue;
             std::string why;
             if (!writePng(shot.file.string(), canvas.width(), canvas.height(), canvas.pixels(),
-                          false, why) && shotError.empty())
+                          false, why) &&
+                shotError.empty())
                 shotError = "cannot write " + shot.file.string() + ": " + why;
             shot.taken = true;
         }
@@ -151,8 +152,9 @@ int main(int argc, char** argv)
     std::puts(traceHeader);
     try
     {
-        RunProgram(services, [&services](const TGame& game)
-                   { std::puts(TraceLine(services.pass(), game, services.takePlayedSounds()).c_str()); });
+        RunProgram(
+            services, [&services](const TGame& game)
+            { std::puts(TraceLine(services.pass(), game, services.takePlayedSounds()).c_str()); });
     }
     catch (const TStartupError& e)
     {

@@ -9,12 +9,12 @@
 
 struct TTickKeys
 {
-    bool left = false;   // A held
-    bool z = false;      // Z held
-    bool up = false;     // Up arrow held
-    bool down = false;   // Down arrow held
-    bool space = false;  // Space pressed before this tick
-    bool escape = false; // Escape pressed before this tick
+    bool left = false;    // A held
+    bool z = false;       // Z held
+    bool up = false;      // Up arrow held
+    bool down = false;    // Down arrow held
+    bool space = false;   // Space pressed before this tick
+    bool escape = false;  // Escape pressed before this tick
 };
 
 // A line that is not a comment, not blank and not "[COUNT] KEYS".
