@@ -178,12 +178,13 @@ expectDesktopBack()
     echo "ok: after $1 the screen is back at $desktopSize"
 }
 
-# Sets exitStatus; fails unless standard error holds exactly the one line matching pattern.
+# Sets exitStatus; fails unless standard error holds exactly the one line matching pattern
+# (an extended regular expression).
 expectOneLine()
 {
     waitForExit "$1"
     lines=$(wc -l < "$work/game.log")
-    [ "$lines" -eq 1 ] && grep -qx -- "$2" "$work/game.log" ||
+    [ "$lines" -eq 1 ] && grep -qxE -- "$2" "$work/game.log" ||
         fail "after $1 standard error holds $lines lines, expected one matching '$2'"
 }
 
@@ -211,10 +212,11 @@ for fault in "${faults[@]}"; do
 done
 
 # The window destroyed by another client: the connection still answers, so the game closes
-# its display, mode and all, before it leaves.
+# its display, mode and all, before it leaves. Whichever of its requests meets the missing
+# window first names the error: BadWindow, or BadDrawable for the picture sent to it.
 startInMode
 xdotool windowclose "$window" 2> "$work/xdotool.log" || fail "xdotool could not destroy the window"
-expectOneLine "the window destroyed" "quorveldan: lost the display: X error BadWindow .*"
+expectOneLine "the window destroyed" "quorveldan: lost the display: X error Bad(Window|Drawable) .*"
 [ "$exitStatus" -eq 255 ] || fail "exit status $exitStatus after the window was destroyed"
 echo "ok: the window destroyed from outside: status 255, $(cat "$work/game.log")"
 expectDesktopBack "the window destroyed"
