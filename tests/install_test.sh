@@ -6,6 +6,7 @@
 # Usage: install_test.sh BUILD_DIR      (exit 77, CTest's skip code, when a tool is missing;
 # under CI, with QUORVELDAN_CI set, it fails instead)
 set -u
+source "$(dirname "$0")/support/x_session.sh"
 
 readonly startSeconds=30   # generous: a sanitizer build loads its assets slowly
 readonly exitSeconds=10
@@ -16,38 +17,8 @@ if [ $# -ne 1 ]; then
     exit 2
 fi
 build=$(realpath "$1")
-for tool in cmake desktop-file-validate appstreamcli man Xvfb xdotool import compare identify; do
-    if ! command -v "$tool" > /dev/null; then
-        if [ -n "${QUORVELDAN_CI:-}" ]; then
-            echo "FAIL: $tool is not installed (QUORVELDAN_CI is set)" >&2
-            exit 1
-        fi
-        echo "SKIP: $tool is not installed"
-        exit 77
-    fi
-done
-
-work=$(mktemp -d)
-chmod 700 "$work"
-xvfbPid=
-gamePid=
-cleanUp()
-{
-    [ -n "$gamePid" ] && kill -KILL "$gamePid" 2> /dev/null
-    [ -n "$xvfbPid" ] && kill -TERM "$xvfbPid" 2> /dev/null && wait "$xvfbPid" 2> /dev/null
-    rm -rf "$work"
-}
-trap cleanUp EXIT
-trap 'exit 1' INT TERM
-
-fail()
-{
-    echo "FAIL: $*" >&2
-    for log in "$work"/*.log; do
-        [ -s "$log" ] && { echo "--- $(basename "$log")" >&2; cat "$log" >&2; }
-    done
-    exit 1
-}
+requireTools cmake desktop-file-validate appstreamcli man Xvfb xdotool import compare identify
+makeWorkFolder
 
 # The prefix is what the .deb uses; DESTDIR stages it where nothing else looks.
 root=$work/root
@@ -104,33 +75,13 @@ printf '5 .\n' | "$build/quorveldan-replay" --shot "5:$work/title.png" > /dev/nu
     fail "the replay program could not draw the title frame"
 
 # A display of our own at the game's own size, so the picture is not scaled.
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -noreset 3> "$work/display" 2> "$work/xvfb.log" &
-xvfbPid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    kill -0 "$xvfbPid" 2> /dev/null || fail "Xvfb did not start"
-    sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not report its display"
-export DISPLAY=":$(head -n 1 "$work/display")"
-export SDL_AUDIODRIVER=dummy
-export XDG_RUNTIME_DIR="$work"
-echo "leak:libdbus-1.so" > "$work/lsan.supp"
-export LSAN_OPTIONS="suppressions=$work/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+startXvfb 800x600x24
 
 # From a folder that holds no data/, through the link, as the menu entry starts it.
 mkdir "$work/elsewhere"
 (cd "$work/elsewhere" && exec "$usr/games/quorveldan") > "$work/game.log" 2>&1 &
 gamePid=$!
-window=
-for _ in $(seq $((startSeconds * 10))); do
-    window=$(xdotool search --onlyvisible --name '^QUORVELDAN$' 2> /dev/null | head -n 1)
-    [ -n "$window" ] && break
-    kill -0 "$gamePid" 2> /dev/null || fail "the installed game ended before its window appeared"
-    sleep 0.1
-done
-[ -n "$window" ] || fail "no window named QUORVELDAN within $startSeconds s"
+waitForGameWindow "$startSeconds" "the installed game"
 sleep 1  # a few frames presented
 
 import -window root "$work/shot.png" 2> "$work/import.log" || fail "screenshot failed"
@@ -141,16 +92,8 @@ different=$(compare -metric AE -fuzz 4% "$work/shot.png" "$work/title.png" null:
     fail "the screen is not the title frame: $different pixels differ"
 echo "ok: the installed game shows the title panel ($different pixels differ)"
 
-timeout 5 xdotool windowfocus --sync "$window" key Escape 2> "$work/xdotool.log" ||
-    fail "xdotool could not send Escape"
-for _ in $(seq $((exitSeconds * 10))); do
-    kill -0 "$gamePid" 2> /dev/null || break
-    sleep 0.1
-done
-kill -0 "$gamePid" 2> /dev/null && fail "still running $exitSeconds s after Escape"
-wait "$gamePid"
-status=$?
-gamePid=
-[ "$status" -eq 0 ] || fail "exit status $status after Escape, expected 0"
+sendKeys Escape Escape
+waitForGameExit "$exitSeconds" Escape
+[ "$exitStatus" -eq 0 ] || fail "exit status $exitStatus after Escape, expected 0"
 echo "ok: Escape ends the installed game with status 0"
 echo "PASS"

@@ -5,6 +5,7 @@
 # Usage: package_test.sh BUILD_DIR VERSION      (exit 77 when a tool is missing; under CI,
 # with QUORVELDAN_CI set, it fails instead)
 set -u
+source "$(dirname "$0")/support/x_session.sh"
 
 if [ $# -ne 2 ]; then
     echo "usage: $0 BUILD_DIR VERSION" >&2
@@ -12,27 +13,11 @@ if [ $# -ne 2 ]; then
 fi
 build=$(realpath "$1")
 version=$2
-for tool in cpack dpkg-deb dpkg-shlibdeps lintian; do
-    if ! command -v "$tool" > /dev/null; then
-        if [ -n "${QUORVELDAN_CI:-}" ]; then
-            echo "FAIL: $tool is not installed (QUORVELDAN_CI is set)" >&2
-            exit 1
-        fi
-        echo "SKIP: $tool is not installed"
-        exit 77
-    fi
-done
+requireTools cpack dpkg-deb dpkg-shlibdeps lintian
+# fail prints $work/step.log: what the step that failed had to say.
+makeWorkFolder
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail()
-{
-    echo "FAIL: $*" >&2
-    [ -s "$work/log" ] && cat "$work/log" >&2
-    exit 1
-}
-
-(cd "$build" && cpack -G DEB -B "$work/out") > "$work/log" 2>&1 || fail "cpack failed"
+(cd "$build" && cpack -G DEB -B "$work/out") > "$work/step.log" 2>&1 || fail "cpack failed"
 deb=$work/out/quorveldan_${version}_amd64.deb
 [ -f "$deb" ] || fail "no $(basename "$deb"); cpack made: $(ls "$work/out")"
 echo "ok: cpack made $(basename "$deb"), $(stat -c %s "$deb") bytes"
@@ -82,13 +67,14 @@ sort > "$work/expected" << 'END'
 ./usr/share/man/man6/quorveldan.6.gz
 ./usr/share/metainfo/org.quorveldan.quorveldan.metainfo.xml
 END
-diff -u "$work/expected" "$work/files" > "$work/log" || fail "the package's files differ (- expected, + packed)"
+diff -u "$work/expected" "$work/files" > "$work/step.log" ||
+    fail "the package's files differ (- expected, + packed)"
 echo "ok: the package holds exactly the installed game under /usr"
 
 # Lintian refuses to be quiet about running as root; that line is not about the package.
 lintian "$deb" 2>&1 | grep -v 'running with root privileges' > "$work/lintian" || true
 if grep -q '^E:' "$work/lintian"; then
-    cp "$work/lintian" "$work/log"
+    cp "$work/lintian" "$work/step.log"
     fail "lintian reports errors"
 fi
 [ -s "$work/lintian" ] && { echo "lintian's remarks:"; cat "$work/lintian"; }

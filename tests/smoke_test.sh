@@ -9,6 +9,7 @@
 # with QUORVELDAN_CI set, as .ci/run sets it, a missing tool fails instead: CI must not pass
 # a test it never ran)
 set -u
+source "$(dirname "$0")/support/x_session.sh"
 
 readonly startSeconds=30   # generous: a sanitizer build loads its assets slowly
 readonly exitSeconds=10
@@ -23,61 +24,10 @@ if [ ! -x "$program" ]; then
     echo "FAIL: no program at $program" >&2
     exit 1
 fi
-for tool in Xvfb xdotool xwininfo xrandr import convert; do
-    if ! command -v "$tool" > /dev/null; then
-        if [ -n "${QUORVELDAN_CI:-}" ]; then
-            echo "FAIL: $tool is not installed (QUORVELDAN_CI is set)" >&2
-            exit 1
-        fi
-        echo "SKIP: $tool is not installed"
-        exit 77
-    fi
-done
+requireTools Xvfb xdotool xwininfo xrandr import convert
 
-work=$(mktemp -d)
-chmod 700 "$work"
-xvfbPid=
-gamePid=
-cleanUp()
-{
-    [ -n "$gamePid" ] && kill -KILL "$gamePid" 2> /dev/null
-    [ -n "$xvfbPid" ] && kill -TERM "$xvfbPid" 2> /dev/null && wait "$xvfbPid" 2> /dev/null
-    rm -rf "$work"
-}
-trap cleanUp EXIT
-trap 'exit 1' INT TERM
-
-fail()
-{
-    echo "FAIL: $*" >&2
-    for log in "$work"/*.log; do
-        [ -s "$log" ] && { echo "--- $(basename "$log")" >&2; cat "$log" >&2; }
-    done
-    exit 1
-}
-
-# A display of our own: Xvfb picks a free number and writes it once it accepts clients.
-# -noreset: by default the server resets when its last client leaves, and a game started
-# during that reset finds no display.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3> "$work/display" 2> "$work/xvfb.log" &
-xvfbPid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    kill -0 "$xvfbPid" 2> /dev/null || fail "Xvfb did not start"
-    sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not report its display"
-export DISPLAY=":$(head -n 1 "$work/display")"
-# No sound card in CI; and a private runtime folder keeps libwayland's complaint about a
-# missing one out of standard error.
-export SDL_AUDIODRIVER=dummy
-export XDG_RUNTIME_DIR="$work"
-# For a sanitizer build: libdbus, which SDL starts, frees its buffers only in dbus_shutdown(),
-# which SDL leaves to the program and the program has no business calling. Quietly: the
-# checks below count the lines on standard error.
-echo "leak:libdbus-1.so" > "$work/lsan.supp"
-export LSAN_OPTIONS="suppressions=$work/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+makeWorkFolder
+startXvfb 1024x768x24
 echo "Xvfb on $DISPLAY, 1024x768x24, no window manager"
 
 # Sets gamePid and window once the game's window is on screen.
@@ -85,32 +35,12 @@ startGame()
 {
     "$program" > "$work/game.log" 2>&1 &
     gamePid=$!
-    window=
-    for _ in $(seq $((startSeconds * 10))); do
-        window=$(xdotool search --onlyvisible --name '^QUORVELDAN$' 2> /dev/null | head -n 1)
-        [ -n "$window" ] && return
-        kill -0 "$gamePid" 2> /dev/null || fail "the game ended before its window appeared"
-        sleep 0.1
-    done
-    fail "no window named QUORVELDAN within $startSeconds s"
-}
-
-# Sets exitStatus once the game has ended, failing if it runs on for exitSeconds.
-waitForExit()
-{
-    for _ in $(seq $((exitSeconds * 10))); do
-        kill -0 "$gamePid" 2> /dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$gamePid" 2> /dev/null && fail "still running $exitSeconds s after $1"
-    wait "$gamePid"
-    exitStatus=$?
-    gamePid=
+    waitForGameWindow "$startSeconds"
 }
 
 expectCleanExit()
 {
-    waitForExit "$1"
+    waitForGameExit "$exitSeconds" "$1"
     [ "$exitStatus" -eq 0 ] || fail "exit status $exitStatus after $1, expected 0"
     echo "ok: $1 ends the game with status 0"
 }
@@ -136,8 +66,7 @@ awk -v m="$mean" -v t="$minimumMean" 'BEGIN {exit !(m > t)}' ||
     fail "the screen is black (mean brightness $mean)"
 echo "ok: the screen shows a picture (mean brightness $mean)"
 
-timeout 5 xdotool windowfocus --sync "$window" key Escape 2> "$work/xdotool.log" ||
-    fail "xdotool could not send Escape"
+sendKeys Escape Escape
 expectCleanExit "Escape"
 
 # No sound device to be had: the game plays on, silently, and its first line says so, ahead
@@ -182,7 +111,7 @@ expectDesktopBack()
 # (an extended regular expression).
 expectOneLine()
 {
-    waitForExit "$1"
+    waitForGameExit "$exitSeconds" "$1"
     lines=$(wc -l < "$work/game.log")
     [ "$lines" -eq 1 ] && grep -qxE -- "$2" "$work/game.log" ||
         fail "after $1 standard error holds $lines lines, expected one matching '$2'"
@@ -233,7 +162,7 @@ xrandr -s "$desktopSize"
 # No X server and no Wayland compositor to be found.
 env -u DISPLAY -u WAYLAND_DISPLAY "$program" > /dev/null 2> "$work/nodisplay.log" &
 gamePid=$!
-waitForExit "starting without a display"
+waitForGameExit "$exitSeconds" "starting without a display"
 [ "$exitStatus" -ne 0 ] || fail "status 0 without a display"
 lines=$(wc -l < "$work/nodisplay.log")
 [ "$lines" -eq 1 ] || fail "$lines lines on standard error without a display, expected 1"

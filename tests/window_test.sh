@@ -4,8 +4,10 @@
 # changes size (xrandr) the picture is letterboxed to the new size, with and without a window
 # manager; the window carries data/icon.png, and starts as well without one. Pictures are
 # compared with a game started on a screen of that size.
-# Usage: window_test.sh BUILD_DIR      (exit 77, CTest's skip code, when a tool is missing)
+# Usage: window_test.sh BUILD_DIR      (exit 77, CTest's skip code, when a tool is missing;
+# under CI, with QUORVELDAN_CI set, it fails instead)
 set -u
+source "$(dirname "$0")/support/x_session.sh"
 
 readonly startSeconds=30   # generous: a sanitizer build loads its assets slowly
 readonly exitSeconds=10
@@ -17,49 +19,12 @@ if [ $# -ne 1 ]; then
 fi
 program=$(realpath "$1")/quorveldan
 [ -x "$program" ] || { echo "FAIL: no program at $program" >&2; exit 1; }
-for tool in Xvfb xdotool xwininfo xprop xrandr import convert compare openbox xterm; do
-    if ! command -v "$tool" > /dev/null; then
-        echo "SKIP: $tool is not installed"
-        exit 77
-    fi
-done
+requireTools Xvfb xdotool xwininfo xprop xrandr import convert compare openbox xterm
 
-work=$(mktemp -d)
-chmod 700 "$work"
-xvfbPid= wmPid= gamePid= coverPid=
-cleanUp()
-{
-    for pid in $coverPid $gamePid $wmPid; do kill -KILL "$pid" 2> /dev/null; done
-    [ -n "$xvfbPid" ] && kill -TERM "$xvfbPid" 2> /dev/null && wait "$xvfbPid" 2> /dev/null
-    rm -rf "$work"
-}
-trap cleanUp EXIT
-trap 'exit 1' INT TERM
-
-fail()
-{
-    echo "FAIL: $*" >&2
-    for log in "$work"/*.log; do
-        [ -s "$log" ] && { echo "--- $(basename "$log")" >&2; cat "$log" >&2; }
-    done
-    exit 1
-}
-
+wmPid= coverPid=
+makeWorkFolder coverPid wmPid
 # The largest screen first: Xvfb cannot grow past the size it started with.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3> "$work/display" 2> "$work/xvfb.log" &
-xvfbPid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    kill -0 "$xvfbPid" 2> /dev/null || fail "Xvfb did not start"
-    sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not report its display"
-export DISPLAY=":$(head -n 1 "$work/display")"
-export SDL_AUDIODRIVER=dummy
-export XDG_RUNTIME_DIR="$work"
-echo "leak:libdbus-1.so" > "$work/lsan.supp"
-export LSAN_OPTIONS="suppressions=$work/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+startXvfb 1280x1024x24
 
 xrandr --newmode small 63.50 1024 1072 1176 1328 768 771 775 798 -hsync +vsync 2> "$work/xrandr.log" &&
     xrandr --addmode screen small 2>> "$work/xrandr.log" || fail "cannot add a 1024x768 mode"
@@ -73,29 +38,15 @@ startGame()
 {
     "$program" > "$work/game.log" 2>&1 &
     gamePid=$!
-    window=
-    for _ in $(seq $((startSeconds * 10))); do
-        window=$(xdotool search --onlyvisible --name '^QUORVELDAN$' 2> /dev/null | head -n 1)
-        [ -n "$window" ] && { sleep "$settleSeconds"; return; }
-        kill -0 "$gamePid" 2> /dev/null || fail "the game ended before its window appeared"
-        sleep 0.1
-    done
-    fail "no window named QUORVELDAN within $startSeconds s"
+    waitForGameWindow "$startSeconds"
+    sleep "$settleSeconds"
 }
 
 endGame()
 {
-    timeout 5 xdotool windowfocus --sync "$window" key Escape 2> "$work/xdotool.log" ||
-        fail "xdotool could not send Escape ($1)"
-    for _ in $(seq $((exitSeconds * 10))); do
-        kill -0 "$gamePid" 2> /dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$gamePid" 2> /dev/null && fail "still running $exitSeconds s after Escape ($1)"
-    wait "$gamePid"
-    local status=$?
-    gamePid=
-    [ "$status" -eq 0 ] || fail "exit status $status after Escape ($1)"
+    sendKeys Escape "Escape ($1)"
+    waitForGameExit "$exitSeconds" "Escape ($1)"
+    [ "$exitStatus" -eq 0 ] || fail "exit status $exitStatus after Escape ($1)"
     echo "ok: Escape ends the game with status 0 ($1)"
 }
 
@@ -180,8 +131,7 @@ expectSame uncovered before "covered by an xterm and uncovered: the whole pictur
 
 sizes=$(size -id "$window")
 for _ in 1 2; do
-    timeout 5 xdotool windowfocus --sync "$window" key alt+Return 2> "$work/xdotool.log" ||
-        fail "xdotool could not send Alt+Enter"
+    sendKeys alt+Return Alt+Enter
     sleep "$settleSeconds"
     sizes="$sizes $(size -id "$window")"
 done
@@ -195,8 +145,7 @@ expectSame resized small "the screen shrunk under the window manager: the whole 
 screenMode "$large"
 sleep "$settleSeconds"
 
-timeout 5 xdotool windowfocus --sync "$window" key alt+Return 2> "$work/xdotool.log" ||
-    fail "xdotool could not send Alt+Enter"
+sendKeys alt+Return Alt+Enter
 sleep "$settleSeconds"
 endGame "in the window"
 echo "PASS"
