@@ -1,5 +1,7 @@
 // The game's frame on the canvas, playing and title, drawn the way the game draws it (nothing
-// culled), with stand-ins for the game's images and the DejaVu Sans face for its text.
+// culled), with stand-ins for the game's images and the DejaVu Sans face for its text. The
+// canvas draws nothing for a frame the same as the one before, so every frame here differs a
+// little from the last: the field one pixel up or down, the clear a shade lighter or darker.
 #include <platform/canvas.h>
 
 #include <game/assets.h>
@@ -112,8 +114,9 @@ struct TScene
 {
     TImage hole = makeHole(), star = makeStar(), ball = makeBall();
     std::shared_ptr<TFont> fonts[fontSizesPx.size()];  // null: the built-in font
-    THoleList holes;                                   // the game's level table, drawn at scroll 0
+    THoleList holes;  // the game's level table, drawn at scroll 0 or 1
     TCanvas canvas{800, 600};
+    int flip = 0;  // the last frame's field and clear
 
     TScene()
     {
@@ -128,7 +131,7 @@ struct TScene
         }
     }
 
-    void drawHoles() { holes.DrawHoles(canvas, &star, &hole, 0); }
+    void drawHoles() { holes.DrawHoles(canvas, &star, &hole, flip); }
 
     void drawBar()
     {
@@ -178,7 +181,8 @@ struct TScene
 
     void clear()
     {
-        canvas.setClearColor(255, 255, 255);
+        flip ^= 1;
+        canvas.setClearColor(255 - flip, 255, 255);
         canvas.clearFrame();
         canvas.setDrawColor(255, 255, 255);
     }

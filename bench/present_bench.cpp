@@ -1,6 +1,6 @@
 // The present path's own work for a 1920 x 1080 desktop, where the 800 x 600 frame fills a
 // 1440 x 1080 letterbox: scaling the frame, and finding the rows that changed.
-#include <platform/frame_changes.h>
+#include <platform/draw_list.h>
 #include <platform/nearest_scaler.h>
 
 #include <benchmark/benchmark.h>
@@ -42,32 +42,86 @@ void BM_ScaleWholePicture(benchmark::State& state)
 }
 BENCHMARK(BM_ScaleWholePicture)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
-// A frame like the last one (the title panel): every row read in full, nothing found.
-void BM_CompareUnchangedFrame(benchmark::State& state)
+// A frame of play as the canvas records it: a clear, a field of 32 x 32 holes scrolled by
+// scroll pixels, the rails and bar, the ball at ballY and the score line.
+TDrawList playFrame(const TImage& hole, int scroll, float ballY, std::vector<std::uint32_t>& pixels)
 {
-    const std::vector<std::uint32_t> frame = testFrame();
-    TFrameChanges changes(frameWidth, frameHeight);
-    changes.compare(frame.data());
-    for (auto _ : state)
-        benchmark::DoNotOptimize(changes.compare(frame.data()).size());
+    TDrawList list(0xFFFFFF);
+    TDrawCall call;
+    call.shape = TShape::image;
+    call.image = &hole;
+    for (int y = -40; y < 600; y += 50)
+        for (int x = 130; x < 680; x += 60)
+        {
+            call.x = float(x);
+            call.y = float(y + scroll);
+            list.add(call);
+        }
+    call = {};
+    call.shape = TShape::line;
+    call.pen.lineWidth = 2.0f;
+    for (const float x : {100.0f, 700.0f})
+    {
+        call.x = call.w = x;
+        call.y = 0.0f;
+        call.h = 500.0f;
+        list.add(call);
+    }
+    call.pen.lineWidth = 4.0f;
+    call = {TShape::line, call.pen, 100.0f, 460.0f, 700.0f, 540.0f};
+    list.add(call);
+    call = {};
+    call.shape = TShape::image;
+    call.image = &hole;
+    call.x = 650.0f;
+    call.y = ballY;
+    list.add(call);
+    call = {};
+    call.shape = TShape::text;
+    list.add(call, "Balls: 3");
+    list.add(call, "Score: 0");
+    list.draw(pixels.data(), frameWidth, frameHeight);
+    return list;
 }
-BENCHMARK(BM_CompareUnchangedFrame)->Unit(benchmark::kMicrosecond);
 
-// Every row changed from its first pixel (play, scrolling): each row copied for next time.
-void BM_CompareChangedFrame(benchmark::State& state)
+TImage holeImage()
 {
-    std::vector<std::uint32_t> frames[2] = {testFrame(), testFrame()};
-    for (std::uint32_t& pixel : frames[1])
-        pixel ^= 1;
-    TFrameChanges changes(frameWidth, frameHeight);
-    int which = 0;
+    TImage hole;
+    hole.width = hole.height = 32;
+    hole.pixels.assign(32 * 32, 0xFF202020);
+    return hole;
+}
+
+// The rows a frame changed, from the draws alone: all of them while the view scrolls, a few
+// when only the ball moves (argument 1).
+void BM_ChangedRows(benchmark::State& state)
+{
+    const TImage hole = holeImage();
+    std::vector<std::uint32_t> pixels(std::size_t(frameWidth) * frameHeight);
+    const bool ballOnly = state.range(0) != 0;
+    const TDrawList before = playFrame(hole, 0, 480.0f, pixels);
+    const TDrawList after = playFrame(hole, ballOnly ? 0 : 1, 481.0f, pixels);
+    std::vector<bool> changed(frameHeight);
     for (auto _ : state)
     {
-        benchmark::DoNotOptimize(changes.compare(frames[which].data()).size());
-        which ^= 1;
+        std::fill(changed.begin(), changed.end(), false);
+        after.markChangedRows(before, changed);
+        benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_CompareChangedFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ChangedRows)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// A frame drawn like the last one (the title panel): found so without looking at a pixel.
+void BM_SameFrame(benchmark::State& state)
+{
+    const TImage hole = holeImage();
+    std::vector<std::uint32_t> pixels(std::size_t(frameWidth) * frameHeight);
+    const TDrawList before = playFrame(hole, 0, 480.0f, pixels);
+    const TDrawList after = playFrame(hole, 0, 480.0f, pixels);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(after.sameFrame(before));
+}
+BENCHMARK(BM_SameFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

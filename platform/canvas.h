@@ -5,20 +5,23 @@
 // outside, so shapes sharing an edge neither overlap nor leave a gap. Every shape is clipped to
 // the frame before it is rasterised: any coordinate (huge, negative, infinite, NaN) costs
 // nothing and never writes outside the buffer.
+//
+// Draws are recorded, and rasterised when the pixels are next looked at: a frame drawn exactly
+// as the one before it costs no rasterising at all, and the canvas knows which rows a frame
+// changed without comparing pixels. So an image or font drawn must live, unchanged, until the
+// pixels are looked at, and a new one must not take the place (the address) of one the frame
+// before drew.
 #pragma once
 
+#include <platform/draw_list.h>
 #include <platform/font.h>
 #include <platform/image.h>
+#include <platform/raster.h>
+#include <platform/row_span.h>
 
 #include <cstdint>
 #include <string_view>
 #include <vector>
-
-enum class TBlendMode
-{
-    masked = 1,  // only source alpha >= 128 is drawn, opaque
-    alpha = 3,   // src * a + dst * (1 - a)
-};
 
 class TCanvas
 {
@@ -29,22 +32,26 @@ public:
 
     int width() const { return width_; }
     int height() const { return height_; }
-    // 0x00RRGGBB, width() per row, rows top down.
-    const std::uint32_t* pixels() const { return frame_.data(); }
-    std::uint32_t pixel(int x, int y) const { return frame_[std::size_t(y) * width_ + x]; }
+    // 0x00RRGGBB, width() per row, rows top down; the address holds until the canvas is
+    // assigned to.
+    const std::uint32_t* pixels() const;
+    std::uint32_t pixel(int x, int y) const { return pixels()[std::size_t(y) * width_ + x]; }
+    // The rows whose pixels may have changed since the last call, in order, none empty and
+    // none touching another: every row on the first call. For whoever shows the frame.
+    const std::vector<TRowSpan>& takeChangedRows();
 
     void setClearColor(int r, int g, int b);
     void clearFrame();
     // Fills shapes; multiplies image and glyph colours by colour / 255.
     void setDrawColor(int r, int g, int b);
     void setBlendMode(TBlendMode mode);
-    TBlendMode blendMode() const { return mode_; }
+    TBlendMode blendMode() const { return pen_.mode; }
     // Scales images about their handle, and rectangles and ovals about their (x, y). Lines and
     // text are always drawn at scale 1. A draw whose scale or coordinates are not finite, or
     // whose size times scale is not positive, draws nothing.
     void setDrawScale(float sx, float sy);
-    float scaleX() const { return scaleX_; }
-    float scaleY() const { return scaleY_; }
+    float scaleX() const { return pen_.scaleX; }
+    float scaleY() const { return pen_.scaleY; }
     void setLineWidth(float w);
     // Null selects the built-in 8 x 16 font. The font must outlive its use.
     void setTextFont(const TFont* font);
@@ -74,13 +81,20 @@ public:
     bool imagesOverlap(const TImage& a, int ax, int ay, const TImage& b, int bx, int by) const;
 
 private:
+    void record(TShape shape, float x, float y, float w, float h, const TImage* image = nullptr,
+                std::string_view text = {});
+    // Draws what was recorded since the pixels were last looked at.
+    void rasterise() const;
+
     int width_;
     int height_;
-    std::vector<std::uint32_t> frame_;
+    TPen pen_;
     std::uint32_t clearColour_ = 0;
-    int red_ = 255, green_ = 255, blue_ = 255;
-    TBlendMode mode_ = TBlendMode::masked;
-    float scaleX_ = 1.0f, scaleY_ = 1.0f;
-    float lineWidth_ = 1.0f;
-    const TFont* font_ = nullptr;
+    // What the pixels show, and what was drawn since: pixel reads rasterise it, so they are
+    // const to the caller but not to these.
+    mutable std::vector<std::uint32_t> frame_;
+    mutable TDrawList shown_;
+    mutable TDrawList pending_;
+    mutable std::vector<bool> changedRows_;
+    std::vector<TRowSpan> changedSpans_;
 };

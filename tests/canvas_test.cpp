@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <optional>
+#include <random>
 #include <span>
 #include <string>
 #include <vector>
@@ -742,7 +745,179 @@ TEST(CanvasClipping, EmptyCanvasesTakeAnyDraw)
         canvas.drawLine(-10, -10, 100, 100);
         canvas.drawImage(&image, 0, 0);
         canvas.drawText("H", 0, 0);
+        canvas.pixels();  // the draws are rasterised here
     }
+}
+
+// Frames of random draws, many of them repeats or small changes of the frame before, some
+// drawn over it without a clear, some looked at half drawn. Each must show exactly what a
+// fresh canvas given the same draws shows, and every row that differs from the frame before
+// must be among the rows reported changed.
+TEST(CanvasChanges, ReportedRowsCoverEveryChangedPixelAndRepeatsStayExact)
+{
+    constexpr int width = 40, height = 30;
+    const TImage opaque = imageOf(5, 4, std::vector<std::uint32_t>(20, 0xFF3060A0));
+    const TImage translucent = imageOf(3, 3,
+                                       {0x80FF0000, 0xFF00FF00, 0x400000FF, 0, 0xC0808080,
+                                        0x10FFFFFF, 0xFF000000, 0x80101010, 0x20FF00FF});
+    const TFont font = testFont();
+    struct TOp
+    {
+        int kind;  // 0 .. 10, as apply() reads it
+        float a, b, c, d;
+        std::string text;
+    };
+    using TFrameOps = std::vector<TOp>;
+    const auto apply = [&](TCanvas& canvas, const TOp& op)
+    {
+        const int byte = int(op.a) & 0xFF;
+        switch (op.kind)
+        {
+        case 0: canvas.setDrawColor(byte, int(op.b) & 0xFF, int(op.c) & 0xFF); break;
+        case 1: canvas.setBlendMode(byte % 2 ? TBlendMode::alpha : TBlendMode::masked); break;
+        case 2: canvas.setDrawScale(op.c / 8.0f, op.d / 8.0f); break;
+        case 3: canvas.setLineWidth(op.d / 4.0f); break;
+        case 4: canvas.setTextFont(byte % 2 ? &font : nullptr); break;
+        case 5: canvas.drawLine(op.a, op.b, op.c, op.d); break;
+        case 6: canvas.drawOval(op.a, op.b, op.c, op.d); break;
+        case 7: canvas.drawRect(op.a, op.b, op.c, op.d); break;
+        case 8: canvas.drawImage(byte % 2 ? &opaque : &translucent, op.a, op.b); break;
+        case 9: canvas.drawText(op.text, op.a, op.b); break;
+        case 10:
+            canvas.setClearColor(byte, byte, 255 - byte);
+            canvas.clearFrame();
+            break;
+        }
+    };
+    std::mt19937 random(20261216);
+    const auto number = [&](int lo, int hi)
+    { return std::uniform_int_distribution(lo, hi)(random); };
+    const auto coordinate = [&]() { return float(number(-20, 180)) / 4.0f; };
+    const auto randomOp = [&]()
+    {
+        TOp op{number(0, 9), coordinate(), coordinate(), coordinate(), coordinate(), ""};
+        if (op.kind == 9)
+            op.text = std::string(std::size_t(number(0, 3)), "AB A"[number(0, 3)]);
+        return op;
+    };
+    const auto randomFrame = [&]()
+    {
+        TFrameOps ops{{10, float(number(0, 3) * 60), 0, 0, 0, ""}};
+        for (int n = number(0, 12); n > 0; --n)
+            ops.push_back(randomOp());
+        return ops;
+    };
+
+    TCanvas canvas(width, height);
+    std::vector<TOp> sinceClear;              // what a fresh canvas needs to show the same
+    std::array<std::optional<TOp>, 5> state;  // the last of each setting but the clear colour
+    TFrameOps last = randomFrame();
+    std::vector<std::uint32_t> before(canvas.pixels(), canvas.pixels() + width * height);
+    canvas.takeChangedRows();
+    int unchangedFrames = 0, partlyChangedFrames = 0;
+    for (int frame = 0; frame < 1500; ++frame)
+    {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        TFrameOps ops = last;
+        switch (number(0, 9))
+        {
+        case 0:
+        case 1: break;  // the same frame again
+        case 2: ops[std::size_t(number(0, int(ops.size()) - 1))] = randomOp(); break;
+        case 3:
+        case 4:
+        {
+            // One argument, or the text, of one draw or setting: the least a frame can differ.
+            TOp& op = ops[std::size_t(number(ops.size() > 1 ? 1 : 0, int(ops.size()) - 1))];
+            float* fields[] = {&op.a, &op.b, &op.c, &op.d};
+            const int field = number(0, 4);
+            if (field == 4)
+                op.text += 'A';
+            else
+                *fields[field] += 1.0f;
+            break;
+        }
+        case 5: ops.insert(ops.begin() + number(1, int(ops.size())), randomOp()); break;
+        case 6: ops = randomFrame(); break;
+        case 7: ops[0].a = float(number(0, 3) * 60); break;  // another clear colour
+        default: ops = {randomOp(), randomOp()};             // over the frame before
+        }
+        const std::size_t lookAt = std::size_t(number(0, 3) == 0 ? number(0, int(ops.size())) : -1);
+        for (std::size_t i = 0; i < ops.size(); ++i)
+        {
+            if (i == lookAt)
+                canvas.pixels();
+            apply(canvas, ops[i]);
+            if (ops[i].kind == 10)
+            {
+                // The state set before the clear still holds after it.
+                sinceClear.clear();
+                for (const std::optional<TOp>& set : state)
+                    if (set)
+                        sinceClear.push_back(*set);
+            }
+            else if (ops[i].kind < int(state.size()))
+                state[std::size_t(ops[i].kind)] = ops[i];
+            sinceClear.push_back(ops[i]);
+        }
+        if (ops[0].kind == 10)
+            last = ops;
+
+        TCanvas fresh(width, height);
+        for (const TOp& op : sinceClear)
+            apply(fresh, op);
+        const std::vector<std::uint32_t> now(canvas.pixels(), canvas.pixels() + width * height);
+        ASSERT_EQ(now, std::vector<std::uint32_t>(fresh.pixels(), fresh.pixels() + width * height));
+
+        std::vector<bool> reported(height, false);
+        int previousEnd = -1;
+        for (const TRowSpan& span : canvas.takeChangedRows())
+        {
+            ASSERT_LT(previousEnd, span.first) << "spans in order, none touching";
+            ASSERT_LT(span.first, span.end);
+            for (int y = span.first; y < span.end; ++y)
+                reported[std::size_t(y)] = true;
+            previousEnd = span.end;
+        }
+        int changedRows = 0;
+        for (int y = 0; y < height; ++y)
+        {
+            const bool differs = !std::equal(now.begin() + y * width, now.begin() + (y + 1) * width,
+                                             before.begin() + y * width);
+            EXPECT_TRUE(reported[std::size_t(y)] || !differs) << "row " << y;
+            changedRows += reported[std::size_t(y)];
+        }
+        unchangedFrames += changedRows == 0;
+        partlyChangedFrames += changedRows > 0 && changedRows < height;
+        before = now;
+    }
+    // Both the skipped repeat and the partial report were put to the test.
+    EXPECT_GT(unchangedFrames, 100);
+    EXPECT_GT(partlyChangedFrames, 100);
+}
+
+// The game's case: a frame drawn again shows nothing new, and a moved rectangle only the rows
+// it left and the rows it reached.
+TEST(CanvasChanges, RepeatedFrameReportsNothingAndAMoveOnlyItsRows)
+{
+    TCanvas canvas(10, 20);
+    EXPECT_EQ(canvas.takeChangedRows(), (std::vector<TRowSpan>{{0, 20}})) << "a new canvas";
+    const auto frame = [&canvas](float y)
+    {
+        canvas.setClearColor(255, 255, 255);
+        canvas.clearFrame();
+        canvas.setDrawColor(0, 0, 0);
+        canvas.drawRect(0, y, 4, 3);
+        canvas.drawText("A", 2, 12);
+    };
+    frame(2.0f);
+    canvas.takeChangedRows();
+    frame(2.0f);
+    EXPECT_TRUE(canvas.takeChangedRows().empty());
+    frame(4.0f);
+    EXPECT_EQ(canvas.takeChangedRows(), (std::vector<TRowSpan>{{2, 7}}));
+    canvas = TCanvas(10, 20);
+    EXPECT_EQ(canvas.takeChangedRows(), (std::vector<TRowSpan>{{0, 20}})) << "assigned anew";
 }
 
 }  // namespace

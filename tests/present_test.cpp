@@ -1,7 +1,6 @@
 // tests/present_test.cpp
 // The present path's own work: where the picture goes, which source pixel each screen pixel
 // shows, and which rows count as changed.
-#include <platform/frame_changes.h>
 #include <platform/nearest_scaler.h>
 #include <platform/rgb565.h>
 #include <platform/screen_rect.h>
@@ -149,27 +148,6 @@ TEST(NearestScaler, RowsOutsideTheSpanUntouched)
         const bool written = target[std::size_t(y) * 1440 + 1439] != 0;
         EXPECT_EQ(written, y >= 100 && y < 103) << "row " << y;
     }
-}
-
-TEST(FrameChanges, ReportsChangedRowsAsSpans)
-{
-    constexpr int width = 4, height = 8;
-    std::vector<std::uint32_t> frame(width * height, 7);
-    TFrameChanges changes(width, height);
-    EXPECT_EQ(changes.compare(frame.data()), (std::vector<TRowSpan>{{0, height}}))
-        << "first frame: all of it";
-    EXPECT_TRUE(changes.compare(frame.data()).empty()) << "same frame: nothing";
-
-    frame[0 * width + 3] = 1;  // row 0, last pixel
-    frame[2 * width] = 1;      // rows 2 and 3 touch
-    frame[3 * width + 1] = 1;
-    frame[7 * width + 2] = 1;  // the last row
-    EXPECT_EQ(changes.compare(frame.data()), (std::vector<TRowSpan>{{0, 1}, {2, 4}, {7, 8}}));
-    EXPECT_TRUE(changes.compare(frame.data()).empty()) << "the changed frame was remembered";
-
-    changes.forget();
-    EXPECT_EQ(changes.compare(frame.data()), (std::vector<TRowSpan>{{0, height}}))
-        << "after the screen lost its picture";
 }
 
 TEST(Rgb565, KeepsTheHighBitsOfEachChannel)

@@ -184,8 +184,8 @@ TDisplay::TVideo::~TVideo()
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-TDisplay::TDisplay(const TCanvas& frame, int depth, int rate)
-    : frame_(frame), changes_(frame.width(), frame.height())
+TDisplay::TDisplay(TCanvas& frame, int depth, int rate)
+    : frame_(frame), everyRow_{{0, frame.height()}}
 {
     const int width = frame.width();
     const int height = frame.height();
@@ -421,10 +421,9 @@ void TDisplay::presentThroughSurface()
     if (fresh)
         startSurface(screen);
     const bool whole = fresh || pictureLost_;
-    if (whole)
-        changes_.forget();
     pictureLost_ = false;
-    const std::vector<TRowSpan>& changed = changes_.compare(frame_.pixels());
+    const std::vector<TRowSpan>& drawn = frame_.takeChangedRows();
+    const std::vector<TRowSpan>& changed = whole ? everyRow_ : drawn;
 
     const bool scaled = picture_.w != frame_.width() || picture_.h != frame_.height();
     rects_.clear();

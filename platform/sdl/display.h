@@ -3,8 +3,8 @@
 #pragma once
 
 #include <platform/canvas.h>
-#include <platform/frame_changes.h>
 #include <platform/nearest_scaler.h>
+#include <platform/row_span.h>
 #include <platform/screen_rect.h>
 
 #include <cstdint>
@@ -29,7 +29,7 @@ public:
     // kept and black bars beside it. Throws TStartupError when there is no display.
     // frame must outlive the display and keep its pixels: assigning to it moves them, so a
     // display showing a canvas about to be replaced is closed first.
-    TDisplay(const TCanvas& frame, int depth, int rate);
+    TDisplay(TCanvas& frame, int depth, int rate);
     ~TDisplay();
     TDisplay(const TDisplay&) = delete;
     TDisplay& operator=(const TDisplay&) = delete;
@@ -60,7 +60,7 @@ private:
     void coverScreen();
 
     TVideo video_;
-    const TCanvas& frame_;
+    TCanvas& frame_;  // read, and asked for the rows that changed
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;     // null on the window-surface path
     SDL_Texture* texture_ = nullptr;       // the frame on the renderer path
@@ -82,6 +82,6 @@ private:
     bool pictureLost_ = true;
     TScreenRect picture_;
     std::optional<TNearestScaler> scaler_;  // set when the surface is scaled in our format
-    TFrameChanges changes_;
+    const std::vector<TRowSpan> everyRow_;
     std::vector<SDL_Rect> rects_;
 };
