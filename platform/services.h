@@ -45,7 +45,8 @@ public:
     virtual void playSound(const TSoundPtr& sound, TChannel channel) = 0;
 
     // Keys by the codes of platform/virtual_keys.h; a code outside 0 .. 255 is never down
-    // and never pressed. Both first handle all pending messages without waiting.
+    // and never pressed. Both first handle the pending messages without waiting (the desktop
+    // looks for new ones at most once a millisecond).
     virtual bool isKeyDown(int key) = 0;
     // Presses since the previous call for that key (auto-repeats not counted); the call
     // resets the count. The desktop counts closing the window, SIGINT and SIGTERM as an

@@ -7,9 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace
 {
@@ -77,9 +79,12 @@ struct TRig
         services = std::make_unique<TDesktopServices>();
     }
 
-    // Pumps the events and names every pad key held, as "A Up" (or "" for none).
+    // Pumps the events and names every pad key held, as "A Up" (or "" for none). The services
+    // look for new events at most once a millisecond: the wait lets this look see what the pad
+    // and the pushed events did just before.
     std::string held()
     {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
         std::string names;
         for (const int key : padKeys)
         {
@@ -213,8 +218,8 @@ TEST(Gamepad, KeyboardAndPadHoldsAreSeparate)
         event.cbutton.state = type == SDL_CONTROLLERBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
         SDL_PushEvent(&event);
     }
-    EXPECT_EQ(rig.services->keyHitCount(keyEscape), 1);
     EXPECT_EQ(rig.held(), "");
+    EXPECT_EQ(rig.services->keyHitCount(keyEscape), 1);
 }
 
 TEST(Gamepad, PulledPadReleasesWhatItHeld)

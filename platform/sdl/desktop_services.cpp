@@ -16,6 +16,7 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstddef>
 #include <string>
@@ -27,6 +28,7 @@ namespace
 
 constexpr int faultStatus = 255;
 constexpr std::size_t faultStackBytes = 256 * 1024;  // room for SDL_Quit after a stack overflow
+constexpr std::chrono::milliseconds pumpInterval{1};
 
 // Set by SIGINT, SIGTERM, SIGHUP and SIGQUIT, read by the event pump: all a handler may
 // safely do.
@@ -126,7 +128,10 @@ struct TDesktopServices::TImpl
     std::unique_ptr<TDisplay> display;
     std::unique_ptr<TFrameTimer> timer;
 
+    std::chrono::steady_clock::time_point lastPump;
+
     void pumpEvents();
+    void handleSdlEvents();
     void pressEscape();
 };
 
@@ -138,6 +143,31 @@ void TDesktopServices::TImpl::pressEscape()
 }
 
 void TDesktopServices::TImpl::pumpEvents()
+{
+    // SDL's pump is half a dozen system calls (the X socket read twice and polled, the device
+    // monitor polled), and a pass of the game asks for keys several times within microseconds:
+    // one pump a millisecond is enough. What arrives in between is handled by the next pump,
+    // as if it had come a moment later, and a pass sees one picture of the keys.
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastPump >= pumpInterval)
+    {
+        lastPump = now;
+        handleSdlEvents();
+    }
+    if (stopRequested.exchange(false))
+        pressEscape();
+    if (const int signal = sentFault.exchange(0); signal != 0)
+    {
+        alarm(0);  // the way out is taken; closing the display may take its time
+        throw TFaultSignal(std::string(faultMessage(signal)));
+    }
+    if (const std::string reason = lostDisplayReason(); !reason.empty())
+        throw TDisplayLost(reason);
+    if (timer)
+        timer->deliver();
+}
+
+void TDesktopServices::TImpl::handleSdlEvents()
 {
     SDL_Event event;
     while (SDL_PollEvent(&event))
@@ -192,17 +222,6 @@ void TDesktopServices::TImpl::pumpEvents()
         default: break;
         }
     }
-    if (stopRequested.exchange(false))
-        pressEscape();
-    if (const int signal = sentFault.exchange(0); signal != 0)
-    {
-        alarm(0);  // the way out is taken; closing the display may take its time
-        throw TFaultSignal(std::string(faultMessage(signal)));
-    }
-    if (const std::string reason = lostDisplayReason(); !reason.empty())
-        throw TDisplayLost(reason);
-    if (timer)
-        timer->deliver();
 }
 
 TDesktopServices::TDesktopServices()

@@ -468,10 +468,9 @@ void TDisplay::presentThroughSurface()
     // Whole rows, bars included: X copies a row span of the full width straight from the
     // shared memory, any narrower rectangle through a scratch pixmap (Xvfb took about half
     // as much CPU again for the 1440-pixel rows alone as for the 1920-pixel ones). With nothing
-    // changed there are no rows at all, but the present still happens: it waits for the X server
-    // like any other, so the frames keep their pace.
+    // changed there is nothing to send, nor to wait for: the game's timer keeps the pace.
     if (whole)
         SDL_UpdateWindowSurface(window_);  // the bars too
-    else
+    else if (!rects_.empty())
         SDL_UpdateWindowSurfaceRects(window_, rects_.data(), int(rects_.size()));
 }
