@@ -168,15 +168,16 @@ TEST(Rgb565, KeepsTheHighBitsOfEachChannel)
         {0x070307, 0x0000, "below one step of every channel"},
         {0x080408, 0x0821, "one step of every channel"},
     };
+    // Eight at a time and the rest one by one: the cases, and the first three again.
     std::vector<std::uint32_t> source;
-    for (const Case& c : cases)
-        source.push_back(c.pixel);
+    for (std::size_t i = 0; i < std::size(cases) + 3; ++i)
+        source.push_back(cases[i % std::size(cases)].pixel);
     std::vector<std::uint16_t> packed(source.size() + 1, 0x5555);  // one guard past the end
     packRgb565(source.data(), int(source.size()), packed.data());
     for (std::size_t i = 0; i < source.size(); ++i)
     {
-        SCOPED_TRACE(cases[i].what);
-        EXPECT_EQ(packed[i], cases[i].want);
+        SCOPED_TRACE(cases[i % std::size(cases)].what);
+        EXPECT_EQ(packed[i], cases[i % std::size(cases)].want);
     }
     EXPECT_EQ(packed.back(), 0x5555) << "wrote past the count";
 }

@@ -144,16 +144,22 @@ bool showsMode(SDL_Window* window, const SDL_DisplayMode& mode)
            current.w == mode.w && current.h == mode.h;
 }
 
-// Rows source of frame to target's top-left on a 16-bit screen the picture fits unscaled.
-void packRows(const TCanvas& frame, const SDL_Rect& source, SDL_Surface* screen,
+// Rows source of frame to target's top-left on a screen the picture fits unscaled, in the
+// canvas's own format (copied) or in 16 bits (packed).
+void copyRows(const TCanvas& frame, const SDL_Rect& source, SDL_Surface* screen,
               const SDL_Rect& target)
 {
+    const bool packed = screen->format->format == SDL_PIXELFORMAT_RGB565;
     for (int y = 0; y < source.h; ++y)
     {
         auto* row = static_cast<std::uint8_t*>(screen->pixels) +
                     std::ptrdiff_t(target.y + y) * screen->pitch;
-        packRgb565(frame.pixels() + std::ptrdiff_t(source.y + y) * frame.width(), source.w,
-                   reinterpret_cast<std::uint16_t*>(row) + target.x);
+        const std::uint32_t* in = frame.pixels() + std::ptrdiff_t(source.y + y) * frame.width();
+        if (packed)
+            packRgb565(in, source.w, reinterpret_cast<std::uint16_t*>(row) + target.x);
+        else
+            std::memcpy(reinterpret_cast<std::uint32_t*>(row) + target.x, in,
+                        std::size_t(source.w) * bytesPerPixel);
     }
 }
 
@@ -444,15 +450,17 @@ void TDisplay::presentThroughSurface()
     }
     else if (!scaled)
     {
-        // The 16-bit exclusive mode packs the rows itself: SDL's converting blit was most of
-        // the game's CPU there.
-        const bool packed = screen->format->format == SDL_PIXELFORMAT_RGB565;
+        // The rows are copied or packed here: SDL's converting blit was most of the game's
+        // CPU in the 16-bit exclusive mode, and its plain copy streams past the cache, which
+        // the X server then reads the rows back through.
+        const bool ours = screen->format->format == SDL_PIXELFORMAT_RGB565 ||
+                          screen->format->format == SDL_PIXELFORMAT_RGB888;
         for (const TRowSpan& span : changed)
         {
             SDL_Rect source = {0, span.first, frame_.width(), span.end - span.first};
             SDL_Rect target = {picture_.x, picture_.y + span.first, 0, 0};
-            if (packed)
-                packRows(frame_, source, screen, target);
+            if (ours)
+                copyRows(frame_, source, screen, target);
             else
                 SDL_BlitSurface(frameSurface_, &source, screen, &target);
             rects_.push_back({0, picture_.y + span.first, screen->w, source.h});
