@@ -117,8 +117,6 @@ void TCanvas::drawText(std::string_view text, float x, float y)
 
 void TCanvas::rasterise() const
 {
-    if (pending_.empty())
-        return;
     if (pending_.sameFrame(shown_))
     {
         pending_.reset();  // the pixels show it already
@@ -142,15 +140,9 @@ void TCanvas::rasterise() const
     pending_.reset();
 }
 
-const std::uint32_t* TCanvas::pixels() const
-{
-    rasterise();
-    return frame_.data();
-}
-
 const std::vector<TRowSpan>& TCanvas::takeChangedRows()
 {
-    rasterise();
+    pixels();
     changedSpans_.clear();
     for (int y = 0; y < height_; ++y)
     {

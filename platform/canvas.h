@@ -34,7 +34,12 @@ public:
     int height() const { return height_; }
     // 0x00RRGGBB, width() per row, rows top down; the address holds until the canvas is
     // assigned to.
-    const std::uint32_t* pixels() const;
+    const std::uint32_t* pixels() const
+    {
+        if (!pending_.empty())
+            rasterise();
+        return frame_.data();
+    }
     std::uint32_t pixel(int x, int y) const { return pixels()[std::size_t(y) * width_ + x]; }
     // The rows whose pixels may have changed since the last call, in order, none empty and
     // none touching another: every row on the first call. For whoever shows the frame.
@@ -83,7 +88,7 @@ public:
 private:
     void record(TShape shape, float x, float y, float w, float h, const TImage* image = nullptr,
                 std::string_view text = {});
-    // Draws what was recorded since the pixels were last looked at.
+    // Draws what was recorded since the pixels were last looked at (pending_, not empty).
     void rasterise() const;
 
     int width_;

@@ -119,7 +119,8 @@ void TDrawList::indexRows(int height) const
     for (int r = 0; r < height; ++r)
         rowStarts_[std::size_t(r) + 1] += rowStarts_[std::size_t(r)];
     rowCalls_.resize(rowStarts_.back());
-    std::vector<std::uint32_t> next(rowStarts_.begin(), rowStarts_.end() - 1);
+    std::vector<std::uint32_t>& next = scratch_;
+    next.assign(rowStarts_.begin(), rowStarts_.end() - 1);
     for (std::size_t i = 0; i < rows_.size(); ++i)
         for (int r = std::max(rows_[i].first, 0); r < std::min(rows_[i].end, height); ++r)
             rowCalls_[next[std::size_t(r)]++] = std::uint32_t(i);
@@ -137,7 +138,8 @@ void TDrawList::markChangedRows(const TDrawList& before, std::vector<bool>& chan
     indexRows(height);
     before.indexRows(height);
     // A draw usually writes many rows, and meets the same draw of the frame before on each.
-    std::vector<std::uint32_t> partner(calls_.size(), UINT32_MAX);
+    std::vector<std::uint32_t>& partner = scratch_;
+    partner.assign(calls_.size(), UINT32_MAX);
     for (int r = 0; r < height; ++r)
     {
         const std::uint32_t* now = rowCalls_.data() + rowStarts_[std::size_t(r)];

@@ -78,4 +78,5 @@ private:
     mutable int indexedHeight_ = -1;  // -1: the row index is stale
     mutable std::vector<std::uint32_t> rowStarts_;
     mutable std::vector<std::uint32_t> rowCalls_;
+    mutable std::vector<std::uint32_t> scratch_;  // kept, so a frame allocates nothing
 };

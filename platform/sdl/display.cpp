@@ -150,11 +150,12 @@ void copyRows(const TCanvas& frame, const SDL_Rect& source, SDL_Surface* screen,
               const SDL_Rect& target)
 {
     const bool packed = screen->format->format == SDL_PIXELFORMAT_RGB565;
+    const std::uint32_t* pixels = frame.pixels();
     for (int y = 0; y < source.h; ++y)
     {
         auto* row = static_cast<std::uint8_t*>(screen->pixels) +
                     std::ptrdiff_t(target.y + y) * screen->pitch;
-        const std::uint32_t* in = frame.pixels() + std::ptrdiff_t(source.y + y) * frame.width();
+        const std::uint32_t* in = pixels + std::ptrdiff_t(source.y + y) * frame.width();
         if (packed)
             packRgb565(in, source.w, reinterpret_cast<std::uint16_t*>(row) + target.x);
         else
