@@ -2,24 +2,37 @@
 // real assets: what a pass of the main loop costs before the frame is handed to the display.
 #include <tests/support/game_fixture.h>
 
+#include <platform/virtual_keys.h>
+
 #include <benchmark/benchmark.h>
 
 namespace
 {
 
-// The ball rolls to and fro on a bar held at rest; nothing drops.
+// The whole bar lifted and lowered by turns, 36 ticks each, so the view scrolls and every
+// frame is drawn anew.
 void playingTick(benchmark::State& state)
 {
     TTestGame t;
+    int tick = 0;
     for (auto _ : state)
     {
+        if (tick++ % 36 == 0)
+        {
+            const bool up = tick % 72 == 1;
+            TKeyboard& keys = t.services.keyboard();
+            keys.clearAll();
+            keys.press(up ? keyA : keyZ, false);
+            keys.press(up ? keyUp : keyDown, false);
+        }
         t.game.Update();
         t.game.Draw();
         t.services.takePlayedSounds();
     }
 }
 
-// The title panel over the field: the ball is not drawn, the panel and its texts are.
+// The title panel over the field: the same frame every tick, so this is what a frame that did
+// not change costs, with nothing drawn.
 void titleTick(benchmark::State& state)
 {
     TTestGame t;
@@ -33,7 +46,7 @@ void titleTick(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(playingTick)->Unit(benchmark::kMillisecond);
-BENCHMARK(titleTick)->Unit(benchmark::kMillisecond);
+BENCHMARK(playingTick)->Unit(benchmark::kMicrosecond);
+BENCHMARK(titleTick)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();
