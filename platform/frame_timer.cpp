@@ -1,19 +1,42 @@
 #include <platform/frame_timer.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cstdint>
+#include <ctime>
 
-TFrameTimer::TFrameTimer(int rate) : periodMs_(periodMs(rate)), thread_(&TFrameTimer::run, this) {}
-
-TFrameTimer::~TFrameTimer()
+namespace
 {
+
+constexpr std::int64_t nsPerMs = 1'000'000;
+constexpr std::int64_t nsPerSecond = 1'000'000'000;
+
+class TMonotonicClock : public TFrameTimer::TClock
+{
+public:
+    std::int64_t nowNs() override
     {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        return std::int64_t(now.tv_sec) * nsPerSecond + now.tv_nsec;
     }
-    stopSignal_.notify_one();
-    thread_.join();
+
+    // An absolute deadline, so a thread preempted before it sleeps still wakes on time.
+    // Interrupted by a signal, it returns early (SA_RESTART never restarts this call).
+    void sleepUntilNs(std::int64_t deadlineNs) override
+    {
+        const timespec deadline{time_t(deadlineNs / nsPerSecond), long(deadlineNs % nsPerSecond)};
+        clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr);
+    }
+};
+
+TMonotonicClock monotonicClock;
+
+}  // namespace
+
+TFrameTimer::TFrameTimer(int rate) : TFrameTimer(rate, monotonicClock) {}
+
+TFrameTimer::TFrameTimer(int rate, TClock& clock)
+    : clock_(clock), periodNs_(periodMs(rate) * nsPerMs), startNs_(clock.nowNs())
+{
 }
 
 int TFrameTimer::periodMs(int rate)
@@ -21,34 +44,17 @@ int TFrameTimer::periodMs(int rate)
     return std::max(1, 1000 / std::max(1, rate));
 }
 
-void TFrameTimer::deliver()
-{
-    std::lock_guard lock(mutex_);
-    countedTicks_ += postedTicks_;
-    postedTicks_ = 0;
-}
-
 int TFrameTimer::wait()
 {
-    std::unique_lock lock(mutex_);
-    posted_.wait(lock, [this] { return countedTicks_ + postedTicks_ > 0; });
-    const int ticks = countedTicks_ + postedTicks_;
-    countedTicks_ = 0;
-    postedTicks_ = 0;
-    return ticks;
-}
-
-void TFrameTimer::run()
-{
-    const std::chrono::milliseconds period(periodMs_);
-    const auto start = std::chrono::steady_clock::now();
-    std::unique_lock lock(mutex_);
-    // Waiting on the stop signal rather than sleeping lets the destructor end us mid-period.
-    for (std::int64_t n = 1;; ++n)
+    for (;;)
     {
-        if (stopSignal_.wait_until(lock, start + n * period, [this] { return stopping_; }))
-            return;
-        ++postedTicks_;
-        posted_.notify_one();
+        const std::int64_t passed = (clock_.nowNs() - startNs_) / periodNs_;
+        if (passed > countedTicks_)
+        {
+            const int ticks = int(passed - countedTicks_);
+            countedTicks_ = passed;
+            return ticks;
+        }
+        clock_.sleepUntilNs(startNs_ + (countedTicks_ + 1) * periodNs_);
     }
 }

@@ -163,8 +163,6 @@ void TDesktopServices::TImpl::pumpEvents()
     }
     if (const std::string reason = lostDisplayReason(); !reason.empty())
         throw TDisplayLost(reason);
-    if (timer)
-        timer->deliver();
 }
 
 void TDesktopServices::TImpl::handleSdlEvents()
