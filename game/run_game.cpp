@@ -28,11 +28,13 @@ void RunGame(TServices& services, const TAssets& assets, const TPassObserver& af
 
 void RunProgram(TServices& services, const TPassObserver& afterPass)
 {
-    // Assets first: a missing or damaged file stops the game before the display opens, so
-    // the screen never flashes, nor switches its mode, for an error.
+    // The timer first: its first tick falls due while the assets load and the display opens,
+    // so the first frame is drawn at once instead of a whole tick after the window shows.
+    services.createFrameTimer(60);
+    // Assets before the display: a missing or damaged file stops the game before the display
+    // opens, so the screen never flashes, nor switches its mode, for an error.
     const TAssets assets = LoadAssets(services);
     services.openDisplay(800, 600, 16, 60);
     services.hideCursor();
-    services.createFrameTimer(60);
     RunGame(services, assets, afterPass);
 }
