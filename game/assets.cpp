@@ -2,9 +2,11 @@
 
 #include <platform/png_file.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace
 {
@@ -63,13 +65,11 @@ TAssets LoadAssets(TServices& services)
 
     TAssets assets;
     const std::string fontPath = file("gothic.ttf");
-    for (std::size_t i = 0; i < assets.fonts.size(); ++i)
-    {
-        std::string why;
-        assets.fonts[i] = loadFont(fontPath, fontSizesPx[i], why);
-        if (!assets.fonts[i])
-            cannotLoad(fontPath, why);
-    }
+    std::string why;
+    const std::vector<std::shared_ptr<TFont>> fonts = loadFonts(fontPath, fontSizesPx, why);
+    if (fonts.empty())
+        cannotLoad(fontPath, why);
+    std::copy(fonts.begin(), fonts.end(), assets.fonts.begin());
 
     assets.ballImage = loadCentredImage(file("ball.png"), false);
     assets.holeImage = loadCentredImage(file("hole.png"), false);

@@ -133,6 +133,22 @@ std::shared_ptr<TFont> loadFont(const std::string& path, int sizePx, std::string
     return decodeFont(bytes.data(), bytes.size(), sizePx, error);
 }
 
+std::vector<std::shared_ptr<TFont>> loadFonts(const std::string& path, std::span<const int> sizesPx,
+                                              std::string& error)
+{
+    std::vector<std::uint8_t> bytes;
+    if (!readWholeFile(path, maxFileBytes, bytes, error))
+        return {};
+    std::vector<std::shared_ptr<TFont>> fonts;
+    for (const int sizePx : sizesPx)
+    {
+        fonts.push_back(decodeFont(bytes.data(), bytes.size(), sizePx, error));
+        if (!fonts.back())
+            return {};
+    }
+    return fonts;
+}
+
 std::shared_ptr<TFont> decodeFont(const std::uint8_t* data, std::size_t size, int sizePx,
                                   std::string& error)
 {

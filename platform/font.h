@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -64,5 +65,9 @@ private:
 // file is missing, larger than 64 MB, is not a font, or is damaged (a face that opens but
 // whose glyphs for letters and digits render empty counts as damaged).
 std::shared_ptr<TFont> loadFont(const std::string& path, int sizePx, std::string& error);
+// The face at each of sizesPx, the file read once; empty, with loadFont's reason, when any
+// size fails.
+std::vector<std::shared_ptr<TFont>> loadFonts(const std::string& path, std::span<const int> sizesPx,
+                                              std::string& error);
 std::shared_ptr<TFont> decodeFont(const std::uint8_t* data, std::size_t size, int sizePx,
                                   std::string& error);

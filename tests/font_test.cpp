@@ -102,6 +102,27 @@ TEST(FontLoad, DejaVuSansAt32Pixels)
     EXPECT_GT(font->glyph(' ').advance, 0);
 }
 
+// One read for several sizes gives each size's own glyphs, and a size that fails fails them all.
+TEST(FontLoad, SeveralSizesFromOneRead)
+{
+    std::string error;
+    const int sizes[] = {32, 12};
+    const auto fonts = loadFonts(dejaVuSans, sizes, error);
+    ASSERT_EQ(fonts.size(), 2u) << error;
+    for (std::size_t i = 0; i < fonts.size(); ++i)
+    {
+        const auto alone = loadFont(dejaVuSans, sizes[i], error);
+        ASSERT_TRUE(alone) << error;
+        EXPECT_EQ(fonts[i]->lineHeight(), alone->lineHeight());
+        EXPECT_EQ(fonts[i]->glyph('g').coverage, alone->glyph('g').coverage);
+    }
+    const int withBadSize[] = {32, 0};
+    EXPECT_TRUE(loadFonts(dejaVuSans, withBadSize, error).empty());
+    EXPECT_EQ(error, "font size out of range");
+    EXPECT_TRUE(loadFonts("/nonexistent/font.ttf", sizes, error).empty());
+    EXPECT_EQ(error, "No such file or directory");
+}
+
 TEST(FontLoad, BadFilesFailWithTheirReason)
 {
     const TTempFolder temp;
