@@ -6,6 +6,7 @@
 #include <platform/sdl/gamepad.h>
 #include <platform/sdl/key_codes.h>
 #include <platform/sdl/lost_display.h>
+#include <platform/sdl/session_bus.h>
 
 #include <platform/frame_timer.h>
 #include <platform/keyboard.h>
@@ -107,6 +108,7 @@ public:
         // Our own handlers turn SIGINT, SIGTERM, SIGHUP and SIGQUIT into Escape; SDL's would
         // post SDL_QUIT for the first two, which comes to the same, but only once SDL is up.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        keepDbusFromLaunchingABus();
         if (SDL_Init(SDL_INIT_EVENTS) != 0)
             throw TStartupError(std::string("cannot start SDL: ") + SDL_GetError());
     }
