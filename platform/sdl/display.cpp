@@ -17,6 +17,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace
 {
@@ -269,6 +271,19 @@ TDisplay::TDisplay(TCanvas& frame, int depth, int rate)
     }
     if (gpu)
         openRenderer();
+    else if (SDL_Surface* screen = SDL_GetWindowSurface(window_))
+    {
+        // The first present writes the whole surface (8 MB at 1920x1080), fresh shared memory
+        // that faults in a page at a time: 20 to 30 ms on a virtual machine. Faulted in by
+        // one call, it takes a fraction of that; the pixels are not touched. Without the call
+        // (before Linux 5.14) the present just faults them in itself.
+        const auto start = reinterpret_cast<std::uintptr_t>(screen->pixels);
+        const std::uintptr_t page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+        const std::uintptr_t first = start / page * page;
+        madvise(reinterpret_cast<void*>(first),
+                start + std::size_t(screen->pitch) * std::size_t(screen->h) - first,
+                MADV_POPULATE_WRITE);
+    }
 }
 
 TDisplay::~TDisplay()
