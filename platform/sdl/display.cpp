@@ -29,6 +29,12 @@ constexpr int windowedHeight = 600;
 constexpr const char* iconPath = "data/icon.png";  // 64 x 64, for the task bar and Alt+Tab
 constexpr int bytesPerPixel = 4;                   // a canvas pixel: 0x00RRGGBB
 constexpr unsigned glRendererName = 0x1F01;        // GL_RENDERER, for glGetString
+// A frame the same as the last still goes out while the picture moves (a sub-pixel step of the
+// bar can repeat a frame), as a present of no rows: a round trip to the X server that keeps
+// the rhythm it and a compositor see even. Once the picture has stood still for half a second
+// (the title panel, a paused game), that round trip, some 1 % of a core at 60 a second, is
+// left out until something changes.
+constexpr int stillFramesPresented = 30;
 
 std::string sdlReason()
 {
@@ -491,10 +497,11 @@ void TDisplay::presentThroughSurface()
     }
     // Whole rows, bars included: X copies a row span of the full width straight from the
     // shared memory, any narrower rectangle through a scratch pixmap (Xvfb took about half
-    // as much CPU again for the 1440-pixel rows alone as for the 1920-pixel ones). With nothing
-    // changed there is nothing to send, nor to wait for: the game's timer keeps the pace.
+    // as much CPU again for the 1440-pixel rows alone as for the 1920-pixel ones).
     if (whole)
         SDL_UpdateWindowSurface(window_);  // the bars too
-    else if (!rects_.empty())
+    else if (!rects_.empty() || ++stillFrames_ <= stillFramesPresented)
         SDL_UpdateWindowSurfaceRects(window_, rects_.data(), int(rects_.size()));
+    if (whole || !rects_.empty())
+        stillFrames_ = 0;
 }

@@ -80,6 +80,7 @@ private:
     SDL_Surface* shownSurface_ = nullptr;
     int shownWidth_ = 0, shownHeight_ = 0;
     bool pictureLost_ = true;
+    int stillFrames_ = 0;  // frames in a row that changed nothing
     TScreenRect picture_;
     std::optional<TNearestScaler> scaler_;  // set when the surface is scaled in our format
     const std::vector<TRowSpan> everyRow_;
