@@ -13,9 +13,10 @@ namespace
 {
 
 constexpr int preferredRate = 48000;
-// 512 frames at 48 kHz: about 10 ms from a playSound to its first sample, against the
-// several tens of ms of SDL's default buffer.
-constexpr int bufferFrames = 512;
+// 1024 frames at 48 kHz: about 21 ms from a playSound to its first sample, against the
+// several tens of ms of SDL's default buffer. Every buffer wakes the audio thread, and on a
+// still title panel those wake-ups were a third of the game's CPU at 512 frames.
+constexpr int bufferFrames = 1024;
 constexpr int outputChannels = 2;
 
 void SDLCALL fillBuffer(void* userdata, Uint8* stream, int bytes)
