@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <climits>
 
 namespace
 {
@@ -36,7 +35,6 @@ void TDrawList::reset()
     calls_.clear();
     rows_.clear();
     texts_.clear();
-    indexedHeight_ = -1;
 }
 
 void TDrawList::add(const TDrawCall& call, std::string_view text)
@@ -45,7 +43,6 @@ void TDrawList::add(const TDrawCall& call, std::string_view text)
     added.textStart = std::uint32_t(texts_.size());
     added.textSize = std::uint32_t(text.size());
     texts_.append(text);
-    indexedHeight_ = -1;
 }
 
 std::string_view TDrawList::text(const TDrawCall& call) const
@@ -73,7 +70,6 @@ void TDrawList::draw(std::uint32_t* pixels, int width, int height)
         }
         rows_.push_back(frame.touched.first < frame.touched.end ? frame.touched : TRowSpan{});
     }
-    indexedHeight_ = -1;
 }
 
 void TDrawList::append(const TDrawList& more)
@@ -86,7 +82,6 @@ void TDrawList::append(const TDrawList& more)
     }
     rows_.insert(rows_.end(), more.rows_.begin(), more.rows_.end());
     texts_ += more.texts_;
-    indexedHeight_ = -1;
 }
 
 bool TDrawList::sameCall(std::size_t i, const TDrawList& other, std::size_t j) const
@@ -108,54 +103,51 @@ bool TDrawList::sameFrame(const TDrawList& other) const
     return true;
 }
 
-void TDrawList::indexRows(int height) const
-{
-    if (indexedHeight_ == height)
-        return;
-    rowStarts_.assign(std::size_t(height) + 1, 0);
-    for (const TRowSpan& span : rows_)
-        for (int r = std::max(span.first, 0); r < std::min(span.end, height); ++r)
-            ++rowStarts_[std::size_t(r) + 1];
-    for (int r = 0; r < height; ++r)
-        rowStarts_[std::size_t(r) + 1] += rowStarts_[std::size_t(r)];
-    rowCalls_.resize(rowStarts_.back());
-    std::vector<std::uint32_t>& next = scratch_;
-    next.assign(rowStarts_.begin(), rowStarts_.end() - 1);
-    for (std::size_t i = 0; i < rows_.size(); ++i)
-        for (int r = std::max(rows_[i].first, 0); r < std::min(rows_[i].end, height); ++r)
-            rowCalls_[next[std::size_t(r)]++] = std::uint32_t(i);
-    indexedHeight_ = height;
-}
-
 void TDrawList::markChangedRows(const TDrawList& before, std::vector<bool>& changed) const
 {
-    const int height = int(changed.size());
     if (!cleared_ || !before.cleared_ || clearColour_ != before.clearColour_)
     {
         std::fill(changed.begin(), changed.end(), true);
         return;
     }
-    indexRows(height);
-    before.indexRows(height);
-    // A draw usually writes many rows, and meets the same draw of the frame before on each.
-    std::vector<std::uint32_t>& partner = scratch_;
-    partner.assign(calls_.size(), UINT32_MAX);
+    // The draws the two frames open and close with alike write their rows alike. In between,
+    // a draw the same as the one in its place in the frame before leaves its rows as they
+    // were, and every other draw of either frame may have changed the rows it wrote: a row
+    // that none of those wrote shows the same draws in the same order, the same pixels.
+    const std::size_t now = calls_.size(), then = before.calls_.size();
+    std::size_t head = 0, tail = 0;
+    while (head < now && head < then && sameCall(head, before, head))
+        ++head;
+    while (tail < now - head && tail < then - head &&
+           sameCall(now - 1 - tail, before, then - 1 - tail))
+        ++tail;
+    const int height = int(changed.size());
+    std::vector<int>& depth = scratch_;  // draws over each row boundary that changed it
+    depth.assign(std::size_t(height) + 1, 0);
+    const auto mark = [&depth, height](const TRowSpan& span)
+    {
+        const int first = std::clamp(span.first, 0, height), end = std::clamp(span.end, 0, height);
+        if (first < end)
+        {
+            ++depth[std::size_t(first)];
+            --depth[std::size_t(end)];
+        }
+    };
+    for (std::size_t i = head; i < std::max(now, then) - tail; ++i)
+    {
+        const bool drawnNow = i < now - tail, drawnThen = i < then - tail;
+        if (drawnNow && drawnThen && sameCall(i, before, i))
+            continue;
+        if (drawnNow)
+            mark(rows_[i]);
+        if (drawnThen)
+            mark(before.rows_[i]);
+    }
+    int open = 0;
     for (int r = 0; r < height; ++r)
     {
-        const std::uint32_t* now = rowCalls_.data() + rowStarts_[std::size_t(r)];
-        const std::uint32_t* then = before.rowCalls_.data() + before.rowStarts_[std::size_t(r)];
-        const std::uint32_t count = rowStarts_[std::size_t(r) + 1] - rowStarts_[std::size_t(r)];
-        bool same =
-            count == before.rowStarts_[std::size_t(r) + 1] - before.rowStarts_[std::size_t(r)];
-        for (std::uint32_t k = 0; same && k < count; ++k)
-        {
-            if (partner[now[k]] == then[k])
-                continue;
-            same = sameCall(now[k], before, then[k]);
-            if (same)
-                partner[now[k]] = then[k];
-        }
-        if (!same)
+        open += depth[std::size_t(r)];
+        if (open > 0)
             changed[std::size_t(r)] = true;
     }
 }

@@ -66,17 +66,11 @@ public:
 private:
     bool sameCall(std::size_t i, const TDrawList& other, std::size_t j) const;
     std::string_view text(const TDrawCall& call) const;
-    // rowCalls_[rowStarts_[r]] .. rowCalls_[rowStarts_[r + 1] - 1]: the draws that wrote row
-    // r, in order.
-    void indexRows(int height) const;
 
     bool cleared_ = false;
     std::uint32_t clearColour_ = 0;
     std::vector<TDrawCall> calls_;
     std::vector<TRowSpan> rows_;  // what each drawn call wrote, empty before draw()
     std::string texts_;
-    mutable int indexedHeight_ = -1;  // -1: the row index is stale
-    mutable std::vector<std::uint32_t> rowStarts_;
-    mutable std::vector<std::uint32_t> rowCalls_;
-    mutable std::vector<std::uint32_t> scratch_;  // kept, so a frame allocates nothing
+    mutable std::vector<int> scratch_;  // kept, so a frame allocates nothing
 };
