@@ -67,13 +67,7 @@ void TCanvas::setTextFont(const TFont* font)
 void TCanvas::record(TShape shape, float x, float y, float w, float h, const TImage* image,
                      std::string_view text)
 {
-    TDrawCall call;
-    call.shape = shape;
-    call.x = x;
-    call.y = y;
-    call.w = w;
-    call.h = h;
-    call.image = image;
+    TDrawCall call{shape, TPen{}, x, y, w, h, image};
     // Only what the shape uses: a draw then matches the same draw made in another state.
     const TPen unused;
     call.pen.colour = pen_.colour;
