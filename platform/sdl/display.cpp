@@ -33,7 +33,8 @@ constexpr unsigned glRendererName = 0x1F01;        // GL_RENDERER, for glGetStri
 // bar can repeat a frame), as a present of no rows: a round trip to the X server that keeps
 // the rhythm it and a compositor see even. Once the picture has stood still for half a second
 // (the title panel, a paused game), that round trip, some 1 % of a core at 60 a second, is
-// left out until something changes.
+// made only every half second: enough to meet the X error that tells of a window another
+// program took away, which only a request is answered with.
 constexpr int stillFramesPresented = 30;
 
 std::string sdlReason()
@@ -500,8 +501,11 @@ void TDisplay::presentThroughSurface()
     // as much CPU again for the 1440-pixel rows alone as for the 1920-pixel ones).
     if (whole)
         SDL_UpdateWindowSurface(window_);  // the bars too
-    else if (!rects_.empty() || ++stillFrames_ <= stillFramesPresented)
+    else if (!rects_.empty() || ++stillFrames_ <= stillFramesPresented ||
+             stillFrames_ % stillFramesPresented == 0)
         SDL_UpdateWindowSurfaceRects(window_, rects_.data(), int(rects_.size()));
     if (whole || !rects_.empty())
         stillFrames_ = 0;
+    else if (stillFrames_ == 2 * stillFramesPresented)
+        stillFrames_ = stillFramesPresented;  // and round again, for ever
 }
