@@ -241,7 +241,6 @@ void TDesktopServices::openDisplay(int width, int height, int depth, int rate)
     impl_->display.reset();  // it shows the canvas about to be replaced
     impl_->canvas = TCanvas(width, height);
     impl_->display = std::make_unique<TDisplay>(impl_->canvas, depth, rate);
-    watchDisplay();
 }
 
 void TDesktopServices::hideCursor()

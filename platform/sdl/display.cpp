@@ -2,6 +2,7 @@
 #include <platform/sdl/display.h>
 
 #include <platform/sdl/gpu_nodes.h>
+#include <platform/sdl/lost_display.h>
 #include <platform/sdl/x11_screen.h>
 
 #include <platform/png_file.h>
@@ -184,6 +185,9 @@ TDisplay::TVideo::TVideo()
     SDL_setenv("XCOMPOSEFILE", "/dev/null", 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw TStartupError(noDisplay + sdlReason());
+    // Before the first request that can meet a window destroyed from outside: SDL's own error
+    // handler would hang in it.
+    watchDisplay();
     const char* driver = SDL_GetCurrentVideoDriver();
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     if (showsNothing(driver) && (asked == nullptr || !namesDriver(asked, driver)))

@@ -7,9 +7,9 @@
 
 // Takes over Xlib's handlers. Called twice: before SDL's video starts, since SDL hands back
 // to the handler it found when its video closes (with the window's last requests still
-// unanswered); and once the display is open, to replace the error handler SDL installs while
-// its video runs. That one puts back the display mode by asking the server from inside the
-// handler, which Xlib forbids, and it can hang there for good.
+// unanswered); and as soon as SDL's video has started, to replace the error handler SDL
+// installs while its video runs. That one puts back the display mode by asking the server
+// from inside the handler, which Xlib forbids, and it can hang there for good.
 // - A broken connection (the server ended, or killed the game as a client): nothing more can
 //   be said to the server, so "quorveldan: lost the display: REASON" goes to standard error
 //   and the process ends at once with status 255.
