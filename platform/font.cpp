@@ -113,9 +113,10 @@ std::string renderGlyph(FT_Face face, int code, int sizePx, TGlyph& glyph)
     glyph.height = int(bitmap.rows);
     glyph.advance = int((slot->advance.x + 32) >> 6);
     glyph.coverage.resize(std::size_t(glyph.width) * glyph.height);
-    // A negative pitch means the rows are stored bottom up, the top row last.
+    // A negative pitch means the rows are stored bottom up, the top row last. A glyph with
+    // rows but no columns (a damaged font gives one) has nothing to copy, nor anywhere to.
     const long pitch = bitmap.pitch;
-    for (int y = 0; y < glyph.height; ++y)
+    for (int y = 0; glyph.width > 0 && y < glyph.height; ++y)
     {
         const long row = pitch >= 0 ? y * pitch : (glyph.height - 1 - y) * -pitch;
         std::memcpy(glyph.coverage.data() + std::size_t(y) * glyph.width, bitmap.buffer + row,

@@ -40,6 +40,8 @@ const TRegression regressions[] = {
     {"data_before_odd_fmt_at_low_rate.wav", ""},
     // zlib's reason as libpng passes it on.
     {"inflate_error_after_rows_allocated.png", "IDAT: invalid distance too far back"},
+    // A glyph of some rows and no columns: nothing to copy, and no buffer to copy it to.
+    {"glyph_rows_without_columns.ttf", ""},
     {"table_directory_cut_short.ttf", "damaged font: tables cut short or corrupt"},
     {"width_8257542.png", "image too large"},
 };
