@@ -25,6 +25,15 @@ Window windowProperty(Display* display, Window owner, Atom property)
     return named;
 }
 
+// Adds events to those this client selected on window: a client's mask on a window is one
+// value, so it would otherwise replace what SDL selected there itself.
+void selectMoreEvents(Display* display, Window window, long events)
+{
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(display, window, &attributes) != 0)
+        XSelectInput(display, window, attributes.your_event_mask | events);
+}
+
 }  // namespace
 
 TX11Screen::TX11Screen(SDL_Window* window)
@@ -36,11 +45,8 @@ TX11Screen::TX11Screen(SDL_Window* window)
     Display* display = info.info.x11.display;
     display_ = display;
     root_ = DefaultRootWindow(display);
-    // The root's ConfigureNotify carries its new size. Added to whatever SDL selected there
-    // itself: a client's mask on a window is one value.
-    XWindowAttributes attributes;
-    if (XGetWindowAttributes(display, root_, &attributes) != 0)
-        XSelectInput(display, root_, attributes.your_event_mask | StructureNotifyMask);
+    // The root's ConfigureNotify carries its new size.
+    selectMoreEvents(display, root_, StructureNotifyMask);
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 }
 
