@@ -121,14 +121,12 @@ struct TScene
     TScene()
     {
         ReadLevelTable(holes);
-        for (std::size_t i = 0; i < fontSizesPx.size(); ++i)
-        {
-            std::string error;
-            fonts[i] = loadFont(fontPath, fontSizesPx[i], error);
-            if (!fonts[i])
-                std::fprintf(stderr, "canvas_bench: %s: %s; using the built-in font\n", fontPath,
-                             error.c_str());
-        }
+        std::string error;
+        const std::vector<std::shared_ptr<TFont>> loaded = loadFonts(fontPath, fontSizesPx, error);
+        if (loaded.empty())
+            std::fprintf(stderr, "canvas_bench: %s: %s; using the built-in font\n", fontPath,
+                         error.c_str());
+        std::copy(loaded.begin(), loaded.end(), fonts);
     }
 
     void drawHoles() { holes.DrawHoles(canvas, &star, &hole, flip); }

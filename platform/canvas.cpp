@@ -67,11 +67,12 @@ void TCanvas::setTextFont(const TFont* font)
 void TCanvas::record(TShape shape, float x, float y, float w, float h, const TImage* image,
                      std::string_view text)
 {
+    // Only what the shape uses, the rest left at its default: a draw then matches the same
+    // draw made in another state.
     TDrawCall call{shape, TPen{}, x, y, w, h, image};
-    // Only what the shape uses: a draw then matches the same draw made in another state.
-    const TPen unused;
     call.pen.colour = pen_.colour;
-    call.pen.mode = shape == TShape::image || shape == TShape::text ? pen_.mode : unused.mode;
+    if (shape == TShape::image || shape == TShape::text)
+        call.pen.mode = pen_.mode;
     if (shape == TShape::oval || shape == TShape::rect || shape == TShape::image)
     {
         call.pen.scaleX = pen_.scaleX;

@@ -1,6 +1,6 @@
 // tests/present_test.cpp
 // The present path's own work: where the picture goes, which source pixel each screen pixel
-// shows, and which rows count as changed.
+// shows, and how a 16-bit screen's pixels are packed.
 #include <platform/nearest_scaler.h>
 #include <platform/rgb565.h>
 #include <platform/screen_rect.h>

@@ -503,13 +503,13 @@ void TDisplay::presentThroughSurface()
     // Whole rows, bars included: X copies a row span of the full width straight from the
     // shared memory, any narrower rectangle through a scratch pixmap (Xvfb took about half
     // as much CPU again for the 1440-pixel rows alone as for the 1920-pixel ones).
-    if (whole)
-        SDL_UpdateWindowSurface(window_);  // the bars too
-    else if (!rects_.empty() || ++stillFrames_ <= stillFramesPresented ||
-             stillFrames_ % stillFramesPresented == 0)
-        SDL_UpdateWindowSurfaceRects(window_, rects_.data(), int(rects_.size()));
+    // Still frames count 1 .. 2N and then from N + 1 again: the first N go out, then every Nth.
     if (whole || !rects_.empty())
         stillFrames_ = 0;
-    else if (stillFrames_ == 2 * stillFramesPresented)
-        stillFrames_ = stillFramesPresented;  // and round again, for ever
+    else if (++stillFrames_ > 2 * stillFramesPresented)
+        stillFrames_ = stillFramesPresented + 1;
+    if (whole)
+        SDL_UpdateWindowSurface(window_);  // the bars too
+    else if (stillFrames_ <= stillFramesPresented || stillFrames_ == 2 * stillFramesPresented)
+        SDL_UpdateWindowSurfaceRects(window_, rects_.data(), int(rects_.size()));
 }
