@@ -84,6 +84,7 @@ void TGame::Draw()
         canvas.drawText("QUORVELDAN", 253.0f, 233.0f);
         canvas.setTextFont(assets_.fonts[1].get());
         canvas.drawText("Press Space to Play", 320.0f, 300.0f);
+        DrawPanelNote(canvas);
     }
 
     canvas.setDrawScale(1.0f, 1.0f);

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 constexpr int stateTitle = 0;      // title panel shown; bar input ignored; ball not drawn
 constexpr int statePlaying = 1;    // bar under player control; the ball can drop into holes
@@ -48,6 +49,9 @@ public:
     THolePtr sinkHole;
     std::int32_t bonusStars = 0;
     std::int32_t bellTimer = 0;
+    // A line of its own in the title and game-over panels (the best score, the place a game
+    // took); empty draws nothing.
+    std::string panelNote;
 
     void NewGame();
     // Puts the ball back at its start; its height follows the bar the next time it rolls.
@@ -59,8 +63,11 @@ public:
     void UpdateBall();
     // Paints and presents the frame; also sinks the ball one step while it drops.
     void Draw();
+    // Draws a "Paused" caption over the frame shown and presents it again.
+    void DrawPaused();
 
 private:
+    void DrawPanelNote(TCanvas& canvas);
     void CountBonus();
     void UpdateBar();
     void CaptureBall();

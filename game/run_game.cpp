@@ -1,12 +1,27 @@
 #include <game/run_game.h>
 
-void RunGame(TServices& services, const TAssets& assets, const TPassObserver& afterPass)
+#include <game/pause.h>
+
+void RunGame(TServices& services, const TAssets& assets, const TRunHooks& hooks,
+             const std::optional<TGameStart>& start)
 {
     // A fresh field with the bar at its start position shows behind the title panel.
     TGame game(services, assets);
-    game.NewGame();
-    game.state = stateTitle;
+    if (start)
+    {
+        game.bonusStars = start->bonusStars;
+        game.bellTimer = start->bellTimer;
+        game.NewGame();
+    }
+    else
+    {
+        game.NewGame();
+        game.state = stateTitle;
+    }
+    if (hooks.begin)
+        hooks.begin(game);
 
+    TPause pause;
     for (;;)
     {
         // Missed ticks are not made up: one update per pass.
@@ -14,19 +29,30 @@ void RunGame(TServices& services, const TAssets& assets, const TPassObserver& af
         services.sleepMs(2);
         if (services.keyHitCount(keyEscape) != 0)
             break;
+        if (pause.Hold(services, game))
+            continue;
         game.Update();
+        if (hooks.afterUpdate)
+            hooks.afterUpdate(game);
         game.Draw();
         // Space is only asked for here, so a press made during play is still pending when
-        // the last ball is lost.
+        // the last ball is lost. A gamepad's Start is Space here and the pause during play.
         if (game.state == stateGameOver || game.state == stateTitle)
-            if (services.keyHitCount(keySpace) != 0)
+        {
+            const int starts = services.keyHitCount(keySpace) + services.keyHitCount(keyPlay);
+            if (starts != 0)
+            {
                 game.NewGame();
-        if (afterPass)
-            afterPass(game);
+                if (hooks.afterNewGame)
+                    hooks.afterNewGame(game);
+            }
+        }
+        if (hooks.afterPass)
+            hooks.afterPass(game);
     }
 }
 
-void RunProgram(TServices& services, const TPassObserver& afterPass)
+void RunProgram(TServices& services, const TRunHooks& hooks, const std::optional<TGameStart>& start)
 {
     // The timer first: its first tick falls due while the assets load and the display opens,
     // so the first frame is drawn at once instead of a whole tick after the window shows.
@@ -36,5 +62,5 @@ void RunProgram(TServices& services, const TPassObserver& afterPass)
     const TAssets assets = LoadAssets(services);
     services.openDisplay(800, 600, 16, 60);
     services.hideCursor();
-    RunGame(services, assets, afterPass);
+    RunGame(services, assets, hooks, start);
 }

@@ -6,15 +6,37 @@
 
 #include <platform/services.h>
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 
 // Called after every pass of the main loop, for the replay's trace.
 using TPassObserver = std::function<void(const TGame&)>;
 
-// One game record in the title state, then one Update and one Draw per timer tick until
-// Escape; Space starts a game from the title or game-over panel.
-void RunGame(TServices& services, const TAssets& assets, const TPassObserver& afterPass = {});
+// What else the loop tells, for the score table; each may be empty.
+struct TRunHooks
+{
+    TPassObserver afterPass;
+    std::function<void(TGame&)> begin;         // the game record made, before the first pass
+    std::function<void(TGame&)> afterUpdate;   // every Update, before that pass's Draw
+    std::function<void(TGame&)> afterNewGame;  // a game that Space started
+};
+
+// A game played again from its recording: what NewGame leaves from the game before.
+struct TGameStart
+{
+    std::int32_t bonusStars = 0;
+    std::int32_t bellTimer = 0;
+};
+
+// One game record in the title state (or, given a start, in a game begun from it), then one
+// Update and one Draw per timer tick until Escape; Space starts a game from the title or
+// game-over panel. During play the game pauses while its window is away and on P, Pause or a
+// gamepad's Start (TPause).
+void RunGame(TServices& services, const TAssets& assets, const TRunHooks& hooks = {},
+             const std::optional<TGameStart>& start = {});
 
 // Loads every asset, opens the display, creates the tick timer, then runs the game.
 // Throws TStartupError when an asset or the display cannot be had.
-void RunProgram(TServices& services, const TPassObserver& afterPass = {});
+void RunProgram(TServices& services, const TRunHooks& hooks = {},
+                const std::optional<TGameStart>& start = {});

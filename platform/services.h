@@ -44,6 +44,9 @@ public:
     // nothing; without a sound device nothing is heard.
     virtual void playSound(const TSoundPtr& sound, TChannel channel) = 0;
 
+    // Every channel stops where it is while paused, and goes on from there after.
+    virtual void pauseSound(bool paused) = 0;
+
     // Keys by the codes of platform/virtual_keys.h; a code outside 0 .. 255 is never down
     // and never pressed. Both first handle the pending messages without waiting (the desktop
     // looks for new ones at most once a millisecond).
@@ -52,6 +55,10 @@ public:
     // resets the count. The desktop counts closing the window, SIGINT and SIGTERM as an
     // Escape press; the headless services press it once their script has ended.
     virtual int keyHitCount(int key) = 0;
+
+    // True while the display's window has lost the keyboard focus or is minimised; handles
+    // the pending messages first. Never where there is no window.
+    virtual bool windowAway() = 0;
 
     // One program-wide tick timer at rate ticks a second (a period of trunc(1000 / rate) ms).
     virtual void createFrameTimer(int rate) = 0;

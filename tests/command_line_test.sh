@@ -67,7 +67,7 @@ for c in "${cases[@]}"; do
     [ -s "$work/out" ] && fail "'${c%%|*}' wrote to standard output"
     [ "$(head -n 1 "$work/err")" = "quorveldan: unexpected argument '$named'" ] ||
         fail "'${c%%|*}': first line '$(head -n 1 "$work/err")'"
-    [ "$(sed -n 2p "$work/err")" = "Usage: quorveldan [--help | --version]" ] ||
+    [ "$(sed -n 2p "$work/err")" = "Usage: quorveldan [--help | --version | --scores | --watch [PLACE]]" ] ||
         fail "'${c%%|*}': no usage after the message"
     [ "$(wc -l < "$work/err")" -eq 2 ] || fail "'${c%%|*}': more than two lines"
     [ -e "$work/sound.raw" ] && fail "'${c%%|*}' opened the sound"

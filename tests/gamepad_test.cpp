@@ -16,7 +16,7 @@
 namespace
 {
 
-constexpr int padKeys[] = {keyA, keyZ, keyUp, keyDown, keySpace, keyEscape};
+constexpr int padKeys[] = {keyA, keyZ, keyUp, keyDown, keySpace, keyPlay, keyEscape};
 
 constexpr Sint16 fullUp = -32768;
 constexpr Sint16 fullDown = 32767;
@@ -99,6 +99,7 @@ struct TRig
         {
         case keyEscape: return "Escape";
         case keySpace: return "Space";
+        case keyPlay: return "Start";
         case keyUp: return "Up";
         case keyDown: return "Down";
         default: return std::string(1, char(key));
@@ -145,7 +146,7 @@ TEST(Gamepad, SticksAndButtonsHoldTheKeyboardsKeys)
         {true, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, fullDown, ""},
         {false, SDL_CONTROLLER_BUTTON_DPAD_UP, 1, "A"},
         {false, SDL_CONTROLLER_BUTTON_DPAD_DOWN, 1, "Z"},
-        {false, SDL_CONTROLLER_BUTTON_START, 1, "Space"},
+        {false, SDL_CONTROLLER_BUTTON_START, 1, "Start"},
         {false, SDL_CONTROLLER_BUTTON_A, 1, "Space"},
         {false, SDL_CONTROLLER_BUTTON_BACK, 1, "Escape"},
         {false, SDL_CONTROLLER_BUTTON_B, 1, ""},
@@ -198,15 +199,17 @@ TEST(Gamepad, KeyboardAndPadHoldsAreSeparate)
     pad.axis(SDL_CONTROLLER_AXIS_LEFTY, 0);
     EXPECT_EQ(rig.held(), "");
 
-    // Start pressed while the south button holds Space is no second press of it.
+    // Start is a key of its own, not Space: the game's panels take it for Space, play for
+    // the pause.
     pad.button(SDL_CONTROLLER_BUTTON_A, true);
     pad.button(SDL_CONTROLLER_BUTTON_START, true);
-    EXPECT_EQ(rig.held(), "Space");
+    EXPECT_EQ(rig.held(), "Space Start");
     pad.button(SDL_CONTROLLER_BUTTON_A, false);
-    EXPECT_EQ(rig.held(), "Space");
+    EXPECT_EQ(rig.held(), "Start");
     pad.button(SDL_CONTROLLER_BUTTON_START, false);
     EXPECT_EQ(rig.held(), "");
     EXPECT_EQ(rig.services->keyHitCount(keySpace), 1);
+    EXPECT_EQ(rig.services->keyHitCount(keyPlay), 1);
 
     // A tap on Back that begins and ends between two pumps still counts.
     for (const Uint32 type : {SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLERBUTTONUP})
@@ -233,7 +236,7 @@ TEST(Gamepad, PulledPadReleasesWhatItHeld)
     pad->axis(SDL_CONTROLLER_AXIS_RIGHTY, fullUp);
     pad->button(SDL_CONTROLLER_BUTTON_START, true);
     otherPad.button(SDL_CONTROLLER_BUTTON_BACK, true);
-    EXPECT_EQ(rig.held(), "Z Up Space Escape");
+    EXPECT_EQ(rig.held(), "Z Up Start Escape");
     pad->unplug();
     EXPECT_EQ(rig.held(), "Up Escape");  // the keyboard's Up and the other pad's Back
     pad.reset();

@@ -112,17 +112,18 @@ TEST(Soak, MillionTicksOfRandomKeys)
     const THoleList* field = nullptr;  // every game builds a new one
     long long heapAfterWarmUp = 0;
     const auto started = std::chrono::steady_clock::now();
-    RunProgram(services,
-               [&](const TGame& game)
-               {
-                   nonFinitePasses += !finite(game);
-                   games += game.holes.get() != field;
-                   field = game.holes.get();
-                   drops += game.sinkTimer == 14;
-                   services.takePlayedSounds();
-                   if (services.pass() == warmUpTicks)
-                       heapAfterWarmUp = heapInUse();
-               });
+    TRunHooks hooks;
+    hooks.afterPass = [&](const TGame& game)
+    {
+        nonFinitePasses += !finite(game);
+        games += game.holes.get() != field;
+        field = game.holes.get();
+        drops += game.sinkTimer == 14;
+        services.takePlayedSounds();
+        if (services.pass() == warmUpTicks)
+            heapAfterWarmUp = heapInUse();
+    };
+    RunProgram(services, hooks);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     const long long heapGrowth = heapInUse() - heapAfterWarmUp;

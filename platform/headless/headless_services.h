@@ -49,8 +49,12 @@ public:
     void setChannelPan(TChannel channel, float pan) override;
     void playSound(const TSoundPtr& sound, TChannel channel) override;
 
+    void pauseSound(bool) override {}
+
     bool isKeyDown(int key) override { return keyboard_.isKeyDown(key); }
     int keyHitCount(int key) override { return keyboard_.keyHitCount(key); }
+
+    bool windowAway() override { return false; }
 
     void createFrameTimer(int) override {}
     int waitFrameTimer() override;

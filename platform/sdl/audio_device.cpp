@@ -141,3 +141,9 @@ void TAudioDevice::deviceRemoved(std::uint32_t deviceId)
     SDL_CloseAudioDevice(device_);
     device_ = 0;
 }
+
+void TAudioDevice::pause(bool paused)
+{
+    if (device_ != 0)
+        SDL_PauseAudioDevice(device_, paused ? 1 : 0);
+}

@@ -22,6 +22,8 @@ public:
     // At the device's rate once a device is open.
     TMixer& mixer() { return *mixer_; }
     bool isOpen() const { return device_ != 0; }
+    // Stops the device's output where it is, or lets it go on; nothing without a device.
+    void pause(bool paused);
     // SDL reported device deviceId gone: sound goes off for the rest of the run.
     void deviceRemoved(std::uint32_t deviceId);
 

@@ -20,6 +20,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unistd.h>
@@ -131,11 +132,28 @@ struct TDesktopServices::TImpl
     std::unique_ptr<TFrameTimer> timer;
 
     std::chrono::steady_clock::time_point lastPump;
+    // Told by the window's events; a window never told otherwise has the focus.
+    bool focused = true;
+    bool minimised = false;
 
     void pumpEvents();
     void handleSdlEvents();
     void pressEscape();
+    void noteWindowPresence(std::uint8_t windowEvent);
 };
+
+void TDesktopServices::TImpl::noteWindowPresence(std::uint8_t windowEvent)
+{
+    switch (windowEvent)
+    {
+    case SDL_WINDOWEVENT_FOCUS_LOST: focused = false; break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: focused = true; break;
+    case SDL_WINDOWEVENT_MINIMIZED: minimised = true; break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED: minimised = false; break;
+    default: break;
+    }
+}
 
 // A tap, not a hold: the game only counts Escape presses.
 void TDesktopServices::TImpl::pressEscape()
@@ -202,6 +220,7 @@ void TDesktopServices::TImpl::handleSdlEvents()
                 keyboard.clearAll();
                 gamepads.forgetHeldKeys();
             }
+            noteWindowPresence(event.window.event);
             [[fallthrough]];
         case SDL_SYSWMEVENT:
             if (display)
@@ -287,6 +306,11 @@ void TDesktopServices::playSound(const TSoundPtr& sound, TChannel channel)
         impl_->audio.mixer().playSound(sound, channel);
 }
 
+void TDesktopServices::pauseSound(bool paused)
+{
+    impl_->audio.pause(paused);
+}
+
 bool TDesktopServices::isKeyDown(int key)
 {
     impl_->pumpEvents();
@@ -297,6 +321,12 @@ int TDesktopServices::keyHitCount(int key)
 {
     impl_->pumpEvents();
     return impl_->keyboard.keyHitCount(key);
+}
+
+bool TDesktopServices::windowAway()
+{
+    impl_->pumpEvents();
+    return !impl_->focused || impl_->minimised;
 }
 
 void TDesktopServices::createFrameTimer(int rate)

@@ -39,9 +39,11 @@ public:
     void setChannelVolume(TChannel channel, float volume) override;
     void setChannelPan(TChannel channel, float pan) override;
     void playSound(const TSoundPtr& sound, TChannel channel) override;
+    void pauseSound(bool paused) override;
 
     bool isKeyDown(int key) override;
     int keyHitCount(int key) override;
+    bool windowAway() override;
 
     void createFrameTimer(int rate) override;
     int waitFrameTimer() override;

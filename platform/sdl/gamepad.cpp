@@ -22,7 +22,7 @@ struct TButtonKey
 };
 constexpr TButtonKey buttonKeys[] = {
     {SDL_CONTROLLER_BUTTON_DPAD_UP, keyA},   {SDL_CONTROLLER_BUTTON_DPAD_DOWN, keyZ},
-    {SDL_CONTROLLER_BUTTON_START, keySpace}, {SDL_CONTROLLER_BUTTON_A, keySpace},
+    {SDL_CONTROLLER_BUTTON_START, keyPlay},  {SDL_CONTROLLER_BUTTON_A, keySpace},
     {SDL_CONTROLLER_BUTTON_BACK, keyEscape},
 };
 
@@ -40,7 +40,7 @@ constexpr TAxisKey axisKeys[] = {
     {SDL_CONTROLLER_AXIS_RIGHTY, false, keyDown},
 };
 
-constexpr int padKeys[] = {keyA, keyZ, keyUp, keyDown, keySpace, keyEscape};
+constexpr int padKeys[] = {keyA, keyZ, keyUp, keyDown, keySpace, keyPlay, keyEscape};
 
 using TKeySet = std::bitset<TKeyboard::keyCount>;
 
@@ -56,7 +56,7 @@ struct TGamepads::TPad
     TKeySet held;  // what it has pressed in the keyboard and not yet released
 
     // The keys its sticks and buttons hold now. Two controls on one key (a stick and the
-    // D-pad, Start and the south button) hold it until both let go.
+    // D-pad) hold it until both let go.
     TKeySet wanted() const
     {
         TKeySet keys;

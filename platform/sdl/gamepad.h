@@ -1,7 +1,8 @@
 // platform/sdl/gamepad.h
 // Game controllers as more keyboards: each open pad is a key source of its own and holds the
 // same virtual keys the keyboard does. Left stick up/down and the D-pad up/down: A/Z; right
-// stick up/down: Up/Down; Start and the south face button: Space; Back: Escape. A stick
+// stick up/down: Up/Down; the south face button: Space; Start: keyPlay (the game reads it as
+// Space in its panels and as the pause during play); Back: Escape. A stick
 // counts past a quarter of its travel and the keys stay digital, so the bar moves exactly as
 // it does from the keyboard. SDL's mapping database names the controls, with whatever
 // SDL_GAMECONTROLLERCONFIG adds.

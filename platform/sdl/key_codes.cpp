@@ -21,6 +21,7 @@ int virtualKeyFromSdl(int sdlKeycode)
     case SDLK_TAB: return keyTab;
     case SDLK_RETURN:
     case SDLK_KP_ENTER: return keyReturn;  // one code for both Enter keys, as on Windows
+    case SDLK_PAUSE: return keyPause;
     case SDLK_ESCAPE: return keyEscape;
     case SDLK_SPACE: return keySpace;
     case SDLK_LEFT: return keyLeft;

@@ -1,9 +1,13 @@
-// quorveldan-replay: plays the game from a key script on standard input, with no window, no
-// sound device and no clock, and prints every pass as a CSV line.
+// quorveldan-replay: plays the game from a key script on standard input, or a game of the
+// score table from its recording, with no window, no sound device and no clock, and prints
+// every pass as a CSV line.
 #include <tools/replay/script.h>
 #include <tools/replay/trace.h>
 
+#include <game/recorded_keys.h>
+#include <game/recording_check.h>
 #include <game/run_game.h>
+#include <game/score_keeper.h>
 
 #include <platform/headless/headless_services.h>
 #include <platform/png_file.h>
@@ -14,6 +18,7 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +35,22 @@ struct TShot
     bool taken = false;
 };
 
+// --recording PLACE:FILE
+struct TRecordingChoice
+{
+    int place;
+    std::filesystem::path table;
+};
+
+struct TArguments
+{
+    std::vector<TShot> shots;
+    std::optional<TRecordingChoice> recording;
+};
+
+constexpr const char* usage =
+    "usage: quorveldan-replay [--shot TICK:FILE.png]... [--recording PLACE:SCORES] [< SCRIPT]";
+
 class TUsageError : public std::runtime_error
 {
 public:
@@ -42,35 +63,74 @@ void fail(const std::string& message)
     std::fprintf(stderr, "quorveldan-replay: %s\n", message.c_str());
 }
 
-// "--shot TICK:FILE.png", repeatable. Files are made absolute now, before the working
-// directory moves to the program's folder.
-std::vector<TShot> parseArguments(int argc, char** argv)
+// "NUMBER:REST" with NUMBER a whole number from 1 to highest; false for anything else.
+bool splitNumbered(const std::string& value, long long highest, long long& number,
+                   std::string& rest)
 {
-    std::vector<TShot> shots;
+    const auto colon = value.find(':');
+    const std::string digits = value.substr(0, colon);
+    number = 0;
+    bool valid = colon != std::string::npos && colon + 1 < value.size() && !digits.empty() &&
+                 digits.size() <= 10;
+    for (char c : digits)
+    {
+        valid = valid && c >= '0' && c <= '9';
+        number = number * 10 + (c - '0');
+    }
+    if (!valid || number < 1 || number > highest)
+        return false;
+    rest = value.substr(colon + 1);
+    return true;
+}
+
+// "--shot TICK:FILE.png", repeatable, and "--recording PLACE:SCORES". Files are made
+// absolute now, before the working directory moves to the program's folder.
+TArguments parseArguments(int argc, char** argv)
+{
+    TArguments arguments;
     for (int i = 1; i < argc; ++i)
     {
         const std::string argument = argv[i];
-        if (argument != "--shot")
-            throw TUsageError("unknown argument: " + argument +
-                              " (usage: quorveldan-replay [--shot TICK:FILE.png]... < SCRIPT)");
+        if (argument != "--shot" && argument != "--recording")
+            throw TUsageError("unknown argument: " + argument + " (" + usage + ")");
         if (++i == argc)
-            throw TUsageError("--shot needs TICK:FILE.png");
+            throw TUsageError(
+                argument + (argument == "--shot" ? " needs TICK:FILE.png" : " needs PLACE:SCORES"));
         const std::string value = argv[i];
-        const auto colon = value.find(':');
-        const std::string tick = value.substr(0, colon);
         long long number = 0;
-        bool valid = colon != std::string::npos && colon + 1 < value.size() && !tick.empty() &&
-                     tick.size() <= 10;
-        for (char c : tick)
+        std::string file;
+        if (argument == "--shot")
         {
-            valid = valid && c >= '0' && c <= '9';
-            number = number * 10 + (c - '0');
+            if (!splitNumbered(value, 9999999999, number, file))
+                throw TUsageError("bad --shot: " + value + " (want TICK:FILE.png, TICK from 1)");
+            arguments.shots.push_back({number, std::filesystem::absolute(file)});
+            continue;
         }
-        if (!valid || number < 1)
-            throw TUsageError("bad --shot: " + value + " (want TICK:FILE.png, TICK from 1)");
-        shots.push_back({number, std::filesystem::absolute(value.substr(colon + 1))});
+        if (arguments.recording || !splitNumbered(value, TScoreTable::places, number, file))
+            throw TUsageError("bad --recording: " + value +
+                              " (want one PLACE:SCORES, PLACE from 1 to 10)");
+        arguments.recording = TRecordingChoice{int(number), std::filesystem::absolute(file)};
     }
-    return shots;
+    return arguments;
+}
+
+// The recorded game at the chosen place, checked to be the one entered there. Throws
+// TStartupError with what is wrong.
+TScoreEntry recordedGame(const TRecordingChoice& choice)
+{
+    TScoreTable table;
+    std::string why;
+    const std::string path = choice.table.string();
+    if (!ReadScoreTable(path, table, why))
+        throw TStartupError(path + ": " + why);
+    if (std::size_t(choice.place) > table.Entries().size())
+        throw TStartupError(path + ": no game at place " + std::to_string(choice.place) +
+                            " (the table holds " + std::to_string(table.Entries().size()) + ")");
+    TScoreEntry entry = table.Entries()[std::size_t(choice.place - 1)];
+    if (!CheckRecording(entry, why))
+        throw TStartupError(path + ": the game at place " + std::to_string(choice.place) +
+                            " is refused: " + why);
+    return entry;
 }
 
 void pressKeys(TKeyboard& keyboard, const TTickKeys& keys)
@@ -99,9 +159,12 @@ void pressKeys(TKeyboard& keyboard, const TTickKeys& keys)
 int main(int argc, char** argv)
 {
     std::vector<TShot> shots;
+    std::optional<TRecordingChoice> choice;
     try
     {
-        shots = parseArguments(argc, argv);
+        TArguments arguments = parseArguments(argc, argv);
+        shots = std::move(arguments.shots);
+        choice = arguments.recording;
     }
     catch (const TUsageError& e)
     {
@@ -109,9 +172,12 @@ int main(int argc, char** argv)
         return exitBadInput;
     }
 
+    std::optional<TScoreEntry> recorded;
     try
     {
         enterProgramFolder();
+        if (choice)
+            recorded = recordedGame(*choice);
     }
     catch (const TStartupError& e)
     {
@@ -133,6 +199,16 @@ int main(int argc, char** argv)
         pressKeys(keyboard, keys);
         return true;
     };
+    // A recorded game gives its keys itself; standard input is not read.
+    std::optional<TRecordedKeys> recordedKeys;
+    std::optional<TGameStart> start;
+    if (recorded)
+    {
+        services.beginPass = [](TKeyboard&) { return true; };
+        recordedKeys.emplace(services, *recorded->recording);
+        start = StartOf(*recorded->recording);
+    }
+    TServices& gameServices = recordedKeys ? static_cast<TServices&>(*recordedKeys) : services;
     std::string shotError;
     services.onPresent = [&shots, &shotError](const TCanvas& canvas, long long pass)
     {
@@ -152,9 +228,10 @@ int main(int argc, char** argv)
     std::puts(traceHeader);
     try
     {
-        RunProgram(
-            services, [&services](const TGame& game)
-            { std::puts(TraceLine(services.pass(), game, services.takePlayedSounds()).c_str()); });
+        TRunHooks hooks;
+        hooks.afterPass = [&services](const TGame& game)
+        { std::puts(TraceLine(services.pass(), game, services.takePlayedSounds()).c_str()); };
+        RunProgram(gameServices, hooks, start);
     }
     catch (const TStartupError& e)
     {

@@ -1,0 +1,47 @@
+// The texts drawn over the field besides the frame's own: the panels' note line and the
+// pause caption.
+#include <game/game.h>
+
+#include <cmath>
+#include <string>
+
+namespace
+{
+
+// The note's line, in the panel's small font, below "Press Space to Play" and above the
+// panel's bottom edge (y 350).
+constexpr float noteTop = 327.0f;
+constexpr float screenCentreX = 400.0f;
+
+}  // namespace
+
+void TGame::DrawPanelNote(TCanvas& canvas)
+{
+    if (panelNote.empty())
+        return;
+    const TFont* font = assets_.fonts[2].get();
+    canvas.setTextFont(font);
+    const float width = float(font->textWidth(panelNote));
+    canvas.drawText(panelNote, screenCentreX - std::floor(width / 2.0f), noteTop);
+}
+
+void TGame::DrawPaused()
+{
+    TCanvas& canvas = services_.canvas();
+    // Drawn over what the last frame left, in the drawing state it left: the next frame's
+    // star markers inherit the blend mode.
+    const TBlendMode mode = canvas.blendMode();
+    canvas.setBlendMode(TBlendMode::alpha);
+    canvas.setDrawColor(0, 0, 0);
+    canvas.drawRect(319.0f, 259.0f, 162.0f, 62.0f);
+    canvas.setDrawColor(255, 255, 255);
+    canvas.drawRect(320.0f, 260.0f, 160.0f, 60.0f);
+    canvas.setDrawColor(0, 0, 0);
+    const TFont* font = assets_.fonts[0].get();
+    canvas.setTextFont(font);
+    const std::string caption = "Paused";
+    canvas.drawText(caption, screenCentreX - std::floor(float(font->textWidth(caption)) / 2.0f),
+                    270.0f);
+    canvas.setBlendMode(mode);
+    services_.presentFrame(true);
+}

@@ -1,0 +1,61 @@
+#include <game/score_recorder.h>
+
+TScoreRecorder::TScoreRecorder(TScoreKeeper& keeper, const TKeyTap& tap, std::string player,
+                               std::function<std::string()> now)
+    : keeper_(keeper), tap_(tap), player_(ShownName(player)), now_(std::move(now))
+{
+}
+
+TRunHooks TScoreRecorder::Hooks()
+{
+    TRunHooks hooks;
+    hooks.begin = [this](TGame& game) { game.panelNote = BestLine(); };
+    hooks.afterNewGame = [this](TGame& game) { Started(game); };
+    hooks.afterUpdate = [this](TGame& game) { Updated(game); };
+    return hooks;
+}
+
+std::string BestScoreLine(const TScoreTable& table)
+{
+    if (table.Entries().empty())
+        return {};
+    const TScoreEntry& best = table.Entries().front();
+    return "Best: " + std::to_string(best.score) + " by " + best.name;
+}
+
+std::string TScoreRecorder::BestLine() const
+{
+    return BestScoreLine(keeper_.Table());
+}
+
+void TScoreRecorder::Started(TGame& game)
+{
+    inGame_ = true;
+    recording_.emplace();
+    recording_->bonusStars = game.bonusStars;
+    recording_->bellTimer = game.bellTimer;
+    game.panelNote = BestLine();
+}
+
+void TScoreRecorder::Updated(TGame& game)
+{
+    if (!inGame_)
+        return;
+    // The keys this tick's Update found held; none outside play, where it asks for none.
+    if (recording_ && !recording_->Append(tap_.Seen()))
+        recording_.reset();
+    if (game.state != stateGameOver)
+        return;
+    inGame_ = false;
+    TScoreEntry entry;
+    entry.score = game.score;
+    entry.when = now_();
+    entry.name = player_;
+    entry.recording = std::move(recording_);
+    recording_.reset();
+    const int place = keeper_.Record(std::move(entry));
+    game.panelNote = BestLine();
+    if (place != 0)
+        game.panelNote = "Your " + std::to_string(game.score) + " took place " +
+                         std::to_string(place) + " - " + game.panelNote;
+}

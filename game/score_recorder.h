@@ -1,0 +1,40 @@
+// game/score_recorder.h
+// Records each game as it is played and, at its game over, enters it in the score table; keeps
+// the panels' note line (the best score, the place a game took) in step with the table.
+#pragma once
+
+#include <game/recorded_keys.h>
+#include <game/recording.h>
+#include <game/run_game.h>
+#include <game/score_keeper.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+class TScoreRecorder
+{
+public:
+    // The keeper and the tap (the services the game runs on) must outlive this; now gives the
+    // local time of a game over ("2026-12-16 14:02").
+    TScoreRecorder(TScoreKeeper& keeper, const TKeyTap& tap, std::string player,
+                   std::function<std::string()> now);
+
+    // For RunGame: they hold this recorder.
+    TRunHooks Hooks();
+
+private:
+    void Started(TGame& game);
+    void Updated(TGame& game);
+    std::string BestLine() const;
+
+    TScoreKeeper& keeper_;
+    const TKeyTap& tap_;
+    std::string player_;
+    std::function<std::string()> now_;
+    bool inGame_ = false;
+    std::optional<TRecording> recording_;  // gone when the game outruns a recording
+};
+
+// "Best: 2300 by alice"; empty for an empty table.
+std::string BestScoreLine(const TScoreTable& table);

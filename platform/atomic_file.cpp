@@ -1,0 +1,197 @@
+#include <platform/atomic_file.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+
+constexpr std::string_view temporaryMark = ".new-";
+constexpr int maxAsideNames = 100;
+
+std::string systemReason()
+{
+    return std::strerror(errno);
+}
+
+bool writeAll(int fd, std::string_view bytes)
+{
+    while (!bytes.empty())
+    {
+        const ssize_t wrote = write(fd, bytes.data(), bytes.size());
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote <= 0)
+        {
+            if (wrote == 0)
+                errno = ENOSPC;
+            return false;
+        }
+        bytes.remove_prefix(std::size_t(wrote));
+    }
+    return true;
+}
+
+std::string folderOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool syncFolder(const std::string& folder)
+{
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = fsync(fd) == 0;
+    const int error = errno;
+    close(fd);
+    errno = error;
+    return synced;
+}
+
+}  // namespace
+
+bool replaceFile(const std::string& path, std::string_view bytes, std::string& why)
+{
+    std::string temporary = path + std::string(temporaryMark) + "XXXXXX";
+    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0)
+    {
+        why = "cannot make a file beside " + path + ": " + systemReason();
+        return false;
+    }
+    const bool written = writeAll(fd, bytes) && fsync(fd) == 0;
+    const int writeError = errno;
+    const bool closed = close(fd) == 0;
+    if (!written || !closed)
+    {
+        errno = written ? errno : writeError;
+        why = "cannot write " + temporary + ": " + systemReason();
+        unlink(temporary.c_str());
+        return false;
+    }
+    if (rename(temporary.c_str(), path.c_str()) != 0)
+    {
+        why = "cannot rename " + temporary + " to " + path + ": " + systemReason();
+        unlink(temporary.c_str());
+        return false;
+    }
+    // Without this the rename itself may not survive a power loss.
+    if (!syncFolder(folderOf(path)))
+    {
+        why = "cannot flush " + folderOf(path) + ": " + systemReason();
+        return false;
+    }
+    return true;
+}
+
+void removeStaleTemporaries(const std::string& path)
+{
+    const std::filesystem::path file(path);
+    const std::string prefix = file.filename().string() + std::string(temporaryMark);
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folderOf(path), error))
+    {
+        const std::string name = entry.path().filename().string();
+        if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0)
+            std::filesystem::remove(entry.path(), error);
+    }
+}
+
+TReadResult readOwnFile(const std::string& path, std::size_t maxBytes, std::string& bytes,
+                        std::string& why)
+{
+    bytes.clear();
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0)
+    {
+        if (errno == ENOENT)
+            return TReadResult::absent;
+        if (errno == ELOOP)
+        {
+            why = "a symbolic link";
+            return TReadResult::unfit;
+        }
+        why = systemReason();
+        return TReadResult::failed;
+    }
+    struct stat status = {};
+    TReadResult result = TReadResult::read;
+    if (fstat(fd, &status) != 0)
+    {
+        why = systemReason();
+        result = TReadResult::failed;
+    }
+    else if (!S_ISREG(status.st_mode))
+    {
+        why = "not a regular file";
+        result = TReadResult::unfit;
+    }
+    else
+    {
+        // Read to the end rather than trusting the size, one byte past the cap.
+        char buffer[64 * 1024];
+        for (;;)
+        {
+            const ssize_t got = read(fd, buffer, sizeof buffer);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0)
+            {
+                why = systemReason();
+                result = TReadResult::failed;
+                break;
+            }
+            if (got == 0)
+                break;
+            bytes.append(buffer, std::size_t(got));
+            if (bytes.size() > maxBytes)
+            {
+                why = "file too large";
+                result = TReadResult::unfit;
+                break;
+            }
+        }
+    }
+    close(fd);
+    if (result != TReadResult::read)
+        bytes.clear();
+    return result;
+}
+
+std::string keepAside(const std::string& path, std::string& why)
+{
+    for (int n = 1; n <= maxAsideNames; ++n)
+    {
+        const std::string aside = path + ".damaged" + (n == 1 ? "" : "-" + std::to_string(n));
+        // A hard link fails rather than replace a file of that name; then the old name goes.
+        if (link(path.c_str(), aside.c_str()) == 0)
+        {
+            if (unlink(path.c_str()) != 0)
+            {
+                why = "cannot remove " + path + " after linking it to " + aside + ": " +
+                      systemReason();
+                return {};
+            }
+            syncFolder(folderOf(path));
+            return aside;
+        }
+        if (errno != EEXIST)
+        {
+            why = "cannot keep " + path + " as " + aside + ": " + systemReason();
+            return {};
+        }
+    }
+    why = "cannot keep " + path + " aside: " + std::to_string(maxAsideNames) +
+          " damaged copies are there already";
+    return {};
+}
