@@ -37,9 +37,14 @@ public:
         return line;
     }
     bool AtEnd() const { return at_ == text_.size(); }
+    // At the line read last.
     TParseError Error(const std::string& what) const
     {
         return TParseError("line " + std::to_string(number_) + ": " + what);
+    }
+    TParseError ErrorAtNext(const std::string& what) const
+    {
+        return TParseError("line " + std::to_string(number_ + 1) + ": " + what);
     }
 
 private:
@@ -133,7 +138,7 @@ void ReadHeader(TLines& lines, std::int64_t& count)
     if (first.substr(0, magic.size()) != magic)
         throw TParseError("not a score table");
     std::int64_t version = 0;
-    if (!ReadNumber(first.substr(magic.size()), 1, std::numeric_limits<std::int32_t>::max(),
+    if (!ReadNumber(first.substr(magic.size()), 0, std::numeric_limits<std::int32_t>::max(),
                     version))
         throw lines.Error("not a version number");
     if (version > scoreFileVersion)
@@ -148,7 +153,8 @@ void ReadHeader(TLines& lines, std::int64_t& count)
         throw lines.Error("not an entry count (0 to 10)");
 }
 
-TScoreEntry ReadEntry(TLines& lines)
+// An entry no better than highest, the one before it.
+TScoreEntry ReadEntry(TLines& lines, std::int64_t highest)
 {
     const std::vector<std::string_view> words = Words(lines.Next());
     TScoreEntry entry;
@@ -157,6 +163,8 @@ TScoreEntry ReadEntry(TLines& lines)
         !ReadNumber(words[1], 1, std::numeric_limits<std::int32_t>::max(), score) ||
         !IsDateTime(words[2], words[3]) || ShownName(std::string(words[4])) != words[4])
         throw lines.Error("not an entry");
+    if (score > highest)
+        throw lines.Error("the entries are not best first");
     entry.score = std::int32_t(score);
     entry.when = std::string(words[2]) + " " + std::string(words[3]);
     entry.name = std::string(words[4]);
@@ -226,13 +234,13 @@ bool ParseScoreTable(std::string_view text, TScoreTable& table, std::string& why
         TScoreTable read;
         for (std::int64_t i = 0; i < count; ++i)
         {
-            TScoreEntry entry = ReadEntry(lines);
-            if (!read.Entries().empty() && entry.score > read.Entries().back().score)
-                throw lines.Error("the entries are not best first");
-            read.Enter(std::move(entry));
+            const std::int64_t highest = read.Entries().empty()
+                                             ? std::numeric_limits<std::int32_t>::max()
+                                             : read.Entries().back().score;
+            read.Enter(ReadEntry(lines, highest));
         }
         if (!lines.AtEnd())
-            throw lines.Error("more follows the last entry");
+            throw lines.ErrorAtNext("more follows the last entry");
         table = std::move(read);
         return true;
     }

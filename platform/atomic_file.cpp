@@ -114,7 +114,8 @@ TReadResult readOwnFile(const std::string& path, std::size_t maxBytes, std::stri
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0)
     {
-        if (errno == ENOENT)
+        // ENOTDIR: a file where a folder on the way should be, so no table either.
+        if (errno == ENOENT || errno == ENOTDIR)
             return TReadResult::absent;
         if (errno == ELOOP)
         {

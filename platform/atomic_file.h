@@ -19,7 +19,7 @@ void removeStaleTemporaries(const std::string& path);
 enum class TReadResult
 {
     read,
-    absent,  // no file at path
+    absent,  // no file at path, or no folder on the way to it
     unfit,   // something there, but not a file we would have made: why says what
     failed,  // the system's reason in why
 };
