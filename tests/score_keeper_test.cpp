@@ -124,11 +124,13 @@ TEST(ScoreKeeper, DamagedTablesAreKeptAsideAndANewOneStarts)
         std::string content;
         const char* wrong;
     };
-    const std::string good = FormatScoreTable([] {
-        TScoreTable t;
-        t.Enter(game(900));
-        return t;
-    }());
+    const std::string good = FormatScoreTable(
+        []
+        {
+            TScoreTable t;
+            t.Enter(game(900));
+            return t;
+        }());
     const Case cases[] = {
         {good.substr(0, good.size() - 3), "truncated at line 4"},
         {"GIF89a\n", "not a score table"},
@@ -147,8 +149,8 @@ TEST(ScoreKeeper, DamagedTablesAreKeptAsideAndANewOneStarts)
         TKeeperRig rig(temp.folder());
         rig.keeper.Load();
         ASSERT_EQ(rig.reports.size(), 1u);
-        EXPECT_EQ(rig.reports[0], table + ": " + c.wrong + "; kept as " + table +
-                                      ".damaged-2, a new table starts");
+        EXPECT_EQ(rig.reports[0],
+                  table + ": " + c.wrong + "; kept as " + table + ".damaged-2, a new table starts");
         EXPECT_TRUE(rig.keeper.Table().Entries().empty());
         EXPECT_EQ(fileText(table + ".damaged-2"), c.content);
         EXPECT_EQ(fileText(table + ".damaged"), "older");
@@ -188,8 +190,7 @@ TEST(ScoreKeeper, UnwritableFolderIsToldOnceAndTheSessionKeepsItsTable)
         const char* told;
     };
     std::vector<Case> cases = {
-        {temp.folder() + "/file/quorveldan", "",
-         "cannot save the scores: cannot make "},
+        {temp.folder() + "/file/quorveldan", "", "cannot save the scores: cannot make "},
         {"", "neither $XDG_DATA_HOME nor $HOME is an absolute path",
          "cannot save the scores: neither $XDG_DATA_HOME nor $HOME is an absolute path; the "
          "scores are kept until the game ends"},
@@ -262,7 +263,8 @@ TEST(ScoreKeeper, TwoWritersBothGetTheirScoresIn)
     for (int g = gamesEach; g >= 1; --g)
         for (int w = 0; w < writers; ++w)
         {
-            const TScoreEntry& e = table.Entries()[std::size_t((gamesEach - g) * writers + (1 - w))];
+            const TScoreEntry& e =
+                table.Entries()[std::size_t((gamesEach - g) * writers + (1 - w))];
             EXPECT_EQ(e.score, 1000 * g + w);
         }
 }

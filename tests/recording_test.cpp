@@ -1,0 +1,280 @@
+// Games recorded as they are played and entered in the table, played again from the table by
+// the check the game makes and by the replay program.
+#include <tests/support/replay_harness.h>
+#include <tests/support/temp_folder.h>
+
+#include <game/assets.h>
+#include <game/recorded_keys.h>
+#include <game/recording_check.h>
+#include <game/run_game.h>
+#include <game/score_file.h>
+#include <game/score_keeper.h>
+#include <game/score_recorder.h>
+
+#include <platform/headless/headless_services.h>
+#include <platform/virtual_keys.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+struct TLine
+{
+    long long ticks;
+    std::uint8_t held;
+    bool space = false;  // pressed before the line's first tick
+};
+
+// The replay's oneStarDrop and then the bar lifted at its rest tilt into the plain hole at
+// (683, 377) until the third ball is lost: a game over on 100 points. Then a second game
+// that is quit before its game over.
+const std::vector<TLine> starThenGameOver = {
+    {1, 0, true}, {30, 0}, {100, heldUp}, {12, 0}, {2000, heldA | heldUp}, {10, 0, true}};
+const char* starThenGameOverScript = "S\n30 .\n100 U\n12 .\n2000 AU\n";
+
+// Feeds lines to the headless keyboard as the replay program feeds its script.
+std::function<bool(TKeyboard&)> feed(const std::vector<TLine>& lines)
+{
+    auto line = std::make_shared<std::size_t>(0);
+    auto given = std::make_shared<long long>(0);
+    return [&lines, line, given](TKeyboard& keyboard)
+    {
+        if (*line < lines.size() && *given == lines[*line].ticks)
+        {
+            ++*line;
+            *given = 0;
+        }
+        if (*line == lines.size())
+            return false;
+        const TLine& now = lines[*line];
+        for (int key : {keyA, keyZ, keyUp, keyDown})
+        {
+            if ((now.held & BarKeyBit(key)) != 0)
+                keyboard.press(key, keyboard.isKeyDown(key));
+            else
+                keyboard.release(key);
+        }
+        if (now.space && *given == 0)
+        {
+            keyboard.press(keySpace, false);
+            keyboard.release(keySpace);
+        }
+        ++*given;
+        return true;
+    };
+}
+
+struct TRecordedRun
+{
+    TScoreTable table;
+    std::vector<std::string> notes;  // the panel note after every pass
+    std::vector<std::string> reports;
+};
+
+// The lines played on headless services the way the desktop game runs, recorder and all, with
+// the table kept in folder.
+TRecordedRun recordGames(const std::vector<TLine>& lines, const std::string& folder)
+{
+    TRecordedRun run;
+    TScoreKeeper keeper(folder, "",
+                        [&run](const std::string& line) { run.reports.push_back(line); });
+    keeper.Load();
+    std::filesystem::current_path(QUORVELDAN_BUILD_DIR);
+    THeadlessServices headless;
+    headless.beginPass = feed(lines);
+    TKeyTap services(headless);
+    TScoreRecorder recorder(keeper, services, "tester",
+                            [] { return std::string("2026-12-17 10:00"); });
+    TRunHooks hooks = recorder.Hooks();
+    hooks.afterPass = [&run](const TGame& game) { run.notes.push_back(game.panelNote); };
+    RunProgram(services, hooks);
+    run.table = keeper.Table();
+    return run;
+}
+
+void writeTable(const std::string& path, const TScoreTable& table)
+{
+    std::ofstream(path) << FormatScoreTable(table);
+}
+
+}  // namespace
+
+TEST(Recording, AGameOverEntersTheTableWithItsRecording)
+{
+    const TTempFolder temp;
+    const TRecordedRun run = recordGames(starThenGameOver, temp.folder());
+    EXPECT_TRUE(run.reports.empty());
+    ASSERT_EQ(run.table.Entries().size(), 1u);  // the game quit before its game over is not in
+    const TScoreEntry& entry = run.table.Entries()[0];
+    EXPECT_EQ(entry.score, 100);
+    EXPECT_EQ(entry.name, "tester");
+    EXPECT_EQ(entry.when, "2026-12-17 10:00");
+    ASSERT_TRUE(entry.recording);
+
+    // The replay of the same keys: the game over is the first tick in state 3, and the
+    // recording holds every tick from the one after Space to it.
+    const TReplayResult script = RunReplay(starThenGameOverScript);
+    ASSERT_EQ(script.status, 0) << script.errors;
+    long long over = 1;
+    while (script.whole(over, "state") != 3)
+        ++over;
+    EXPECT_EQ(entry.recording->Ticks(), over - 1);
+    EXPECT_EQ(script.whole(over, "score"), 100);
+    // The keys as the game saw them: none while the bar sinks back, when it asks for none.
+    const std::vector<TKeyRun> start = {{30, 0}, {100, heldUp}, {12, 0}};
+    ASSERT_GT(entry.recording->Runs().size(), 4u);
+    EXPECT_EQ(
+        std::vector<TKeyRun>(entry.recording->Runs().begin(), entry.recording->Runs().begin() + 3),
+        start);
+    EXPECT_EQ(entry.recording->Runs()[3].keys, heldA | heldUp);
+    EXPECT_EQ(entry.recording->Runs()[4].keys, 0);
+
+    // The panels: nothing on the title panel of a first start, the place on the game-over one.
+    EXPECT_EQ(run.notes.front(), "");
+    EXPECT_EQ(run.notes[std::size_t(over - 1)], "Your 100 took place 1 - Best: 100 by tester");
+    EXPECT_EQ(run.notes.back(), "Best: 100 by tester");  // in the next game
+
+    // The table on disk is the one kept.
+    TScoreTable onDisk;
+    std::string why;
+    ASSERT_TRUE(ReadScoreTable(temp.folder() + "/scores.txt", onDisk, why)) << why;
+    EXPECT_EQ(onDisk, run.table);
+}
+
+TEST(Recording, TheCheckRefusesAGameThatIsNotTheOneEntered)
+{
+    const TTempFolder temp;
+    const TScoreEntry recorded = recordGames(starThenGameOver, temp.folder()).table.Entries()[0];
+    std::string why;
+    EXPECT_TRUE(CheckRecording(recorded, why)) << why;
+
+    struct Case
+    {
+        std::function<void(TScoreEntry&)> edit;
+        bool passes;
+        const char* why;
+    };
+    const Case cases[] = {
+        {[](TScoreEntry& e) { e.score = 200; }, false, "it ends on 100, not 200"},
+        {[](TScoreEntry& e) { e.recording->Append(0, 5); }, false,
+         "its game is over before its last tick"},
+        {[](TScoreEntry& e)
+         {
+             TRecording shorter;
+             shorter.Append(0, 30);
+             e.recording = shorter;
+         },
+         false, "its game is not over by its last tick"},
+        {[](TScoreEntry& e) { e.recording.reset(); }, false, "it has no recording"},
+        // A bonus still ringing from the game before rings into this one: two stars more.
+        {[](TScoreEntry& e)
+         {
+             e.recording->bonusStars = 2;
+             e.recording->bellTimer = 3;
+             e.score = 300;
+         },
+         true, ""},
+        {[](TScoreEntry& e)
+         {
+             e.recording->bonusStars = 2;
+             e.recording->bellTimer = 3;
+         },
+         false, "it ends on 300, not 100"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.why);
+        TScoreEntry entry = recorded;
+        c.edit(entry);
+        why.clear();
+        EXPECT_EQ(CheckRecording(entry, why), c.passes);
+        EXPECT_EQ(why, c.why);
+    }
+}
+
+TEST(Recording, AGameStartedDuringARingingBonusKeepsItsStart)
+{
+    TScoreKeeper keeper("", "no folder", [](const std::string&) {});
+    THeadlessServices headless;
+    TKeyTap tap(headless);
+    std::filesystem::current_path(QUORVELDAN_BUILD_DIR);
+    const TAssets assets = LoadAssets(headless);
+    TGame game(tap, assets);
+    TScoreRecorder recorder(keeper, tap, "tester", [] { return std::string("2026-12-17 10:00"); });
+    const TRunHooks hooks = recorder.Hooks();
+    game.bonusStars = 2;
+    game.bellTimer = 7;
+    game.NewGame();
+    hooks.afterNewGame(game);
+    game.Update();
+    game.score = 250;
+    game.state = stateGameOver;
+    hooks.afterUpdate(game);
+    ASSERT_EQ(keeper.Table().Entries().size(), 1u);
+    const TRecording& recording = *keeper.Table().Entries()[0].recording;
+    EXPECT_EQ(recording.bonusStars, 2);
+    EXPECT_EQ(recording.bellTimer, 7);
+    EXPECT_EQ(recording.Ticks(), 1);
+}
+
+TEST(Recording, TheReplayPlaysATablesGameAndEndsOnItsScore)
+{
+    const TTempFolder temp;
+    const TScoreTable table = recordGames(starThenGameOver, temp.folder()).table;
+    const std::string path = temp.folder() + "/scores.txt";
+
+    const TReplayResult script = RunReplay(starThenGameOverScript);
+    const TReplayResult replayed = RunReplay("", "--recording '1:" + path + "'");
+    ASSERT_EQ(replayed.status, 0) << replayed.errors;
+    const long long ticks = table.Entries()[0].recording->Ticks();
+    ASSERT_EQ(replayed.rows.size(), std::size_t(ticks));
+    EXPECT_EQ(replayed.whole(ticks, "score"), 100);
+    EXPECT_EQ(replayed.whole(ticks, "state"), 3);
+    // Tick for tick the game the script plays, one tick on: the script's first is the title's.
+    for (long long tick = 1; tick <= ticks; ++tick)
+    {
+        std::map<std::string, std::string> want = script.at(tick + 1), got = replayed.at(tick);
+        want.erase("tick");
+        got.erase("tick");
+        ASSERT_EQ(got, want) << "tick " << tick;
+    }
+
+    // A place the table does not have, and a score the recording does not reach.
+    struct Case
+    {
+        std::string arguments;
+        int status;
+        const char* message;
+    };
+    TScoreTable edited = table;
+    TScoreEntry better = table.Entries()[0];
+    better.score = 5000;
+    edited.Enter(better);
+    writeTable(temp.folder() + "/edited.txt", edited);
+    std::ofstream(temp.folder() + "/damaged.txt") << "quorveldan scores 1\n";
+    const Case cases[] = {
+        {"--recording '2:" + path + "'", 1, "no game at place 2 (the table holds 1)"},
+        {"--recording '1:" + temp.folder() + "/edited.txt'", 1,
+         "the game at place 1 is refused: it ends on 100, not 5000"},
+        {"--recording '1:" + temp.folder() + "/damaged.txt'", 1, "truncated at line 2"},
+        {"--recording '11:" + path + "'", 2, "bad --recording"},
+        {"--recording", 2, "--recording needs PLACE:SCORES"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.arguments);
+        const TReplayResult r = RunReplay("", c.arguments);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_TRUE(r.rows.empty());
+        EXPECT_NE(r.errors.find(c.message), std::string::npos) << r.errors;
+        EXPECT_EQ(std::count(r.errors.begin(), r.errors.end(), '\n'), 1) << r.errors;
+    }
+    // The second place of the edited table is the game as it was.
+    EXPECT_EQ(RunReplay("", "--recording '2:" + temp.folder() + "/edited.txt'").status, 0);
+}
