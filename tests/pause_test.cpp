@@ -1,0 +1,189 @@
+// The pause during play, and the panels' note line: what they draw over the game's frames,
+// and that with neither the frames stay as they were.
+#include <tests/support/game_fixture.h>
+
+#include <game/pause.h>
+
+#include <platform/virtual_keys.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+
+// Headless services with a window that can be away, and a sound that can be paused.
+class TWindowedServices : public THeadlessServices
+{
+public:
+    bool away = false;
+    std::vector<bool> soundPauses;
+    int presents = 0;
+
+    bool windowAway() override { return away; }
+    void pauseSound(bool paused) override { soundPauses.push_back(paused); }
+    void presentFrame(bool synchronised) override
+    {
+        ++presents;
+        THeadlessServices::presentFrame(synchronised);
+    }
+    void tap(int key)
+    {
+        keyboard().press(key, false);
+        keyboard().release(key);
+    }
+};
+
+struct TPauseRig
+{
+    TPauseRig() : assets(TTestGame::loadFromBuild(services)), game(services, assets)
+    {
+        game.NewGame();
+    }
+    // One pass of the main loop's own order, past its Escape check.
+    bool pass()
+    {
+        if (pause.Hold(services, game))
+            return false;
+        game.Update();
+        game.Draw();
+        return true;
+    }
+
+    TWindowedServices services;
+    TAssets assets;
+    TGame game;
+    TPause pause;
+};
+
+std::vector<std::uint32_t> framePixels(const TCanvas& canvas)
+{
+    return {canvas.pixels(), canvas.pixels() + std::size_t(canvas.width()) * canvas.height()};
+}
+
+// The pixels that differ between two frames all lie in x0..x1 x y0..y1; and how many differ.
+int differingInside(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b,
+                    int x0, int y0, int x1, int y1)
+{
+    int inside = 0;
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x)
+        {
+            if (a[std::size_t(y) * 800 + x] == b[std::size_t(y) * 800 + x])
+                continue;
+            EXPECT_TRUE(x >= x0 && x <= x1 && y >= y0 && y <= y1) << x << "," << y;
+            ++inside;
+        }
+    return inside;
+}
+
+}  // namespace
+
+TEST(Pause, FocusLostDuringPlayHoldsTheGameUntilAKeyWithTheWindowBack)
+{
+    TPauseRig rig;
+    rig.services.keyboard().press(keyUp, false);  // held, as when the focus went
+    ASSERT_TRUE(rig.pass());
+    const std::vector<std::uint32_t> playing = framePixels(rig.services.canvas());
+    const float rightY = rig.game.rightY, ballX = rig.game.ballX;
+
+    rig.services.away = true;
+    rig.services.tap(keySpace);  // a press from before the pause does not resume it
+    const int presentsBefore = rig.services.presents;
+    for (int i = 0; i < 30; ++i)
+        EXPECT_FALSE(rig.pass());
+    EXPECT_EQ(rig.game.rightY, rightY);  // no Update
+    EXPECT_EQ(rig.game.ballX, ballX);
+    EXPECT_EQ(rig.services.soundPauses, std::vector<bool>{true});
+    EXPECT_EQ(rig.services.presents, presentsBefore + 30);  // the same frame, kept alive
+    // The caption over the held frame, in its own box, and nothing else changed.
+    const std::vector<std::uint32_t> paused = framePixels(rig.services.canvas());
+    EXPECT_GT(differingInside(playing, paused, 319, 259, 480, 320), 1000);
+    EXPECT_EQ(paused[std::size_t(259) * 800 + 400] & 0xffffff, 0u);  // the box's frame
+
+    rig.services.away = false;
+    EXPECT_FALSE(rig.pass());  // the window back is not enough
+    rig.services.tap(keyZ);
+    EXPECT_TRUE(rig.pass());
+    EXPECT_EQ(rig.services.soundPauses, (std::vector<bool>{true, false}));
+    EXPECT_EQ(rig.game.rightY, rightY - 1.5f);  // Up still held: play goes on from there
+}
+
+TEST(Pause, KeysThatPauseAndWhereTheyDo)
+{
+    struct Case
+    {
+        int state;
+        int key;
+        bool pauses;
+        const char* what;
+    };
+    const Case cases[] = {
+        {statePlaying, keyP, true, "P during play"},
+        {stateReturning, keyPause, true, "Pause while the bar returns"},
+        {statePlaying, keyPlay, true, "a gamepad's Start during play"},
+        {stateTitle, keyP, false, "P on the title panel"},
+        {stateGameOver, keyPause, false, "Pause on the game-over panel"},
+        {stateTitle, keyPlay, false, "Start on the title panel, which is Space there"},
+        {statePlaying, keySpace, false, "Space during play"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TPauseRig rig;
+        rig.game.state = c.state;
+        rig.services.tap(c.key);
+        EXPECT_EQ(rig.pass(), !c.pauses);
+        EXPECT_EQ(rig.pause.Paused(), c.pauses);
+        if (c.pauses)
+        {
+            // The same key resumes.
+            rig.services.tap(c.key);
+            EXPECT_TRUE(rig.pass());
+        }
+        // Space stays pending during play; Start is left for the panel's Space.
+        EXPECT_EQ(rig.services.keyHitCount(keySpace) + rig.services.keyHitCount(keyPlay),
+                  c.key == keySpace || (c.key == keyPlay && !c.pauses) ? 1 : 0);
+    }
+}
+
+TEST(Pause, AwayOutsidePlayDoesNotPause)
+{
+    for (const int state : {stateTitle, stateGameOver})
+    {
+        TPauseRig rig;
+        rig.game.state = state;
+        rig.services.away = true;
+        EXPECT_TRUE(rig.pass());
+        EXPECT_TRUE(rig.services.soundPauses.empty());
+    }
+}
+
+TEST(PanelNote, DrawnInsideThePanelClearOfItsTexts)
+{
+    for (const int state : {stateTitle, stateGameOver})
+    {
+        SCOPED_TRACE(state);
+        TTestGame t;
+        t.game.state = state;
+        t.game.Draw();
+        t.game.Draw();  // past the first frame's masked stars
+        const std::vector<std::uint32_t> without = framePixels(t.services.canvas());
+        t.game.panelNote =
+            "Your 12345 took place 10 - Best: 99999 by abcdefghijklmnopqrstuvwxyz012345";
+        t.game.Draw();
+        const std::vector<std::uint32_t> with = framePixels(t.services.canvas());
+        // Only the note's own rows inside the panel's white change, and they were all white.
+        EXPECT_GT(differingInside(without, with, 201, 322, 598, 348), 300);
+        for (int y = 322; y <= 348; ++y)
+            for (int x = 201; x <= 598; ++x)
+                ASSERT_EQ(without[std::size_t(y) * 800 + x] & 0xffffff, 0xffffffu) << x << "," << y;
+
+        // An empty note draws the frame exactly as before.
+        t.game.panelNote.clear();
+        t.game.Draw();
+        EXPECT_EQ(framePixels(t.services.canvas()), without);
+    }
+}
