@@ -205,10 +205,10 @@ int main(int argc, char** argv)
     }
     if (argc > 1)
     {
-        // The first argument that is not a lone option.
+        // The first argument that is not a lone option (or --watch and its place).
         const bool lone = first == "--help" || first == "--version" || first == "--scores";
-        std::fprintf(stderr, "quorveldan: unexpected argument '%s'\n%s", lone ? argv[2] : argv[1],
-                     usage);
+        const int unexpected = lone ? 2 : first == "--watch" ? 3 : 1;
+        std::fprintf(stderr, "quorveldan: unexpected argument '%s'\n%s", argv[unexpected], usage);
         return usageStatus;
     }
     return run(

@@ -1,7 +1,7 @@
 #!/bin/bash
-# Runs each loader's fuzzer for a while. The seeds are made here, from the game's own assets
-# whole, cut in half and with header bytes overwritten, plus the fuzzers' past finds kept in
-# tests/fuzz/regressions/. Builds nothing: the caller builds the fuzz configuration.
+# Runs each loader's fuzzer, and the score table reader's, for a while. The seeds are made here,
+# from the game's own assets (and a score table) whole, cut in half and with header bytes
+# overwritten, plus the fuzzers' past finds kept in tests/fuzz/regressions/. Builds nothing: the caller builds the fuzz configuration.
 # Usage: run_fuzzers.sh SOURCE_DIR FUZZ_BUILD_DIR DATA_DIR SECONDS_EACH
 # Exit status 0 when no fuzzer found anything, 1 when one crashed, leaked, ran out of memory or
 # timed out (the input that did it is kept under FUZZ_BUILD_DIR/fuzz-findings/), 2 when the
@@ -104,4 +104,9 @@ runFuzzer() {
 runFuzzer png_fuzz $((64 * 1024)) png "$dataDir"/*.png
 runFuzzer wav_fuzz $((256 * 1024)) wav "$dataDir"/*.wav
 runFuzzer font_fuzz $((1024 * 1024)) ttf "$dataDir/gothic.ttf"
+# A table of two games, one with its recording, as the game writes it.
+printf '%s\n' 'quorveldan scores 1' 'entries 2' 'entry 2300 2026-12-16 14:02 alice' 'start 0 0' \
+    '30 .' '100 U' '12 .' '613 AU' '15 .' '40 AU' 'end' 'entry 900 2026-12-15 09:41 bob' 'end' \
+    > "$work/scores.txt"
+runFuzzer score_fuzz $((64 * 1024)) scores "$work/scores.txt"
 exit $found
