@@ -6,8 +6,10 @@ bool TRecording::Append(std::uint8_t keys, std::int64_t ticks)
         return false;
     if (!runs_.empty() && runs_.back().keys == keys)
         runs_.back().ticks += ticks;
-    else
+    else if (runs_.size() < maxRuns)
         runs_.push_back({ticks, keys});
+    else
+        return false;
     ticks_ += ticks;
     return true;
 }

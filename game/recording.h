@@ -3,6 +3,7 @@
 // the game saw held on every tick from its first to its game over, run-length coded.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -26,13 +27,16 @@ public:
     // No game runs longer in a recording: some 46 hours of play at 60 ticks a second, and
     // a hand-edited file cannot make a check of it run for ever.
     static constexpr std::int64_t maxTicks = 10'000'000;
+    // And no more runs than keep ten recordings inside the table file's size cap: a run's line
+    // is at most 14 bytes.
+    static constexpr std::size_t maxRuns = 100'000;
 
     // NewGame leaves the star bonus alone, so a count still ringing goes on into the game.
     std::int32_t bonusStars = 0;
     std::int32_t bellTimer = 0;
 
     // ticks more ticks of keys (ticks from 1), joined to the last run when its keys are the
-    // same; false, with nothing added, when that would hold more than maxTicks.
+    // same; false, with nothing added, when that would hold more than maxTicks or maxRuns.
     bool Append(std::uint8_t keys, std::int64_t ticks = 1);
     const std::vector<TKeyRun>& Runs() const { return runs_; }
     std::int64_t Ticks() const { return ticks_; }

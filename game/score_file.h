@@ -25,7 +25,7 @@
 #include <string_view>
 
 constexpr int scoreFileVersion = 1;
-// A table of ten long games is well under a megabyte; anything bigger is not ours.
+// Ten entries whose recordings hold TRecording::maxRuns each fit; anything bigger is not ours.
 constexpr std::size_t maxScoreFileBytes = 16 * 1024 * 1024;
 
 std::string FormatScoreTable(const TScoreTable& table);

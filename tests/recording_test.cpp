@@ -147,6 +147,32 @@ TEST(Recording, AGameOverEntersTheTableWithItsRecording)
     EXPECT_EQ(onDisk, run.table);
 }
 
+TEST(Recording, APendingSpaceSavesTheGameAndStartsTheNextOnTheSamePass)
+{
+    const TTempFolder temp;
+    const TScoreEntry alone = recordGames(starThenGameOver, temp.folder()).table.Entries()[0];
+    const long long over = alone.recording->Ticks() + 1;  // the tick of the game over
+    // Space pressed during play, 20 ticks before the game over, is still pending then.
+    const std::vector<TLine> pendingSpace = {{1, 0, true},
+                                             {30, 0},
+                                             {100, heldUp},
+                                             {12, 0},
+                                             {over - 163, heldA | heldUp},
+                                             {2000, heldA | heldUp, true}};
+    const TTempFolder other;
+    const TRecordedRun run = recordGames(pendingSpace, other.folder());
+    ASSERT_EQ(run.table.Entries().size(), 1u);
+    EXPECT_EQ(run.table.Entries()[0].score, 100);
+    EXPECT_EQ(run.table.Entries()[0].recording->Ticks(), over - 1);
+    std::string why;
+    EXPECT_TRUE(CheckRecording(run.table.Entries()[0], why)) << why;
+    // The new game began at once and is under way: its note is the best line.
+    EXPECT_EQ(run.notes[std::size_t(over - 1)], "Best: 100 by tester");
+
+    // The next start shows the table's best on its title panel.
+    EXPECT_EQ(recordGames({{10, 0}}, other.folder()).notes.front(), "Best: 100 by tester");
+}
+
 TEST(Recording, TheCheckRefusesAGameThatIsNotTheOneEntered)
 {
     const TTempFolder temp;

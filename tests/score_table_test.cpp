@@ -119,6 +119,30 @@ TEST(Recording, RunsAndTicks)
     EXPECT_TRUE(recording.Append(heldA, TRecording::maxTicks - 6));
     EXPECT_FALSE(recording.Append(heldA));
     EXPECT_EQ(recording.Ticks(), TRecording::maxTicks);
+
+    TRecording changing;
+    for (std::size_t run = 0; run < TRecording::maxRuns; ++run)
+        ASSERT_TRUE(changing.Append(run % 2 == 0 ? heldUp : heldDown, 99));
+    EXPECT_FALSE(changing.Append(heldA));
+    EXPECT_TRUE(changing.Append(heldDown));  // the last run grows
+}
+
+TEST(ScoreFile, TenOfTheLongestRecordingsFitTheCap)
+{
+    TScoreTable table;
+    for (int e = 0; e < 10; ++e)
+    {
+        TScoreEntry longest = {2147483647, "2026-12-16 14:02", std::string(32, 'x'), TRecording()};
+        for (std::size_t run = 0; run < TRecording::maxRuns; ++run)
+            longest.recording->Append(run % 2 == 0 ? heldAll : heldA | heldZ | heldUp,
+                                      run == 0 ? 9'000'001 : 1);
+        table.Enter(longest);
+    }
+    const std::string text = FormatScoreTable(table);
+    EXPECT_LE(text.size(), maxScoreFileBytes);
+    TScoreTable read;
+    std::string why;
+    EXPECT_TRUE(ParseScoreTable(text, read, why)) << why;
 }
 
 TEST(ScoreFile, WritesAndReadsBack)
@@ -194,6 +218,16 @@ TEST(ScoreFile, RefusesWhatItDidNotWrite)
          "9000000 A\n9000000 .\nend\n",
          "line 6: the recording is longer than a game can be"},
         {"quorveldan scores 1\r\nentries 0\r\n", "line 1: not a version number"},
+        {"quorveldan scores 1\nentries 1\nentry 5 2026-01-02 03:04 x\nstart 0 0\n" +
+             []
+             {
+                 std::string runs;
+                 for (std::size_t run = 0; run <= TRecording::maxRuns; ++run)
+                     runs += run % 2 == 0 ? "1 A\n" : "1 Z\n";
+                 return runs;
+             }() +
+             "end\n",
+         "line 100005: the recording is longer than a game can be"},
     };
     for (const Case& c : cases)
     {
