@@ -2,6 +2,8 @@
 // real assets: what a pass of the main loop costs before the frame is handed to the display.
 #include <tests/support/game_fixture.h>
 
+#include <game/pause.h>
+
 #include <platform/virtual_keys.h>
 
 #include <benchmark/benchmark.h>
@@ -44,9 +46,29 @@ void titleTick(benchmark::State& state)
     }
 }
 
+// A game paused while its window is away: the keys asked, the same frame presented again.
+void pausedPass(benchmark::State& state)
+{
+    class TAwayServices : public THeadlessServices
+    {
+    public:
+        bool windowAway() override { return true; }
+    };
+    TAwayServices services;
+    const TAssets assets = TTestGame::loadFromBuild(services);
+    TGame game(services, assets);
+    game.NewGame();
+    game.Update();
+    game.Draw();
+    TPause pause;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(pause.Hold(services, game));
+}
+
 }  // namespace
 
 BENCHMARK(playingTick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(titleTick)->Unit(benchmark::kMicrosecond);
+BENCHMARK(pausedPass)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -1,0 +1,72 @@
+// The score table with ten long games in it: what a save at game over costs (lock, read and
+// merge, write, flush, rename, flush the folder) and how big the file is.
+#include <tests/support/temp_folder.h>
+
+#include <game/score_file.h>
+#include <game/score_keeper.h>
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+namespace
+{
+
+// A 30-minute game (108000 ticks at 60 a second) of a busy player: the bar keys change every
+// 1 to 23 ticks, 12 on average, five times a second.
+TRecording longGame(std::mt19937& random)
+{
+    TRecording recording;
+    for (std::int64_t ticks = 0; ticks < 108'000;)
+    {
+        const std::int64_t run = 1 + std::int64_t(random() % 23);
+        recording.Append(std::uint8_t(random() % 16), run);
+        ticks += run;
+    }
+    return recording;
+}
+
+TScoreEntry entry(std::int32_t score, std::mt19937& random)
+{
+    return {score, "2026-12-17 10:00", "tester", longGame(random)};
+}
+
+void saveAtGameOver(benchmark::State& state)
+{
+    const TTempFolder temp;
+    TScoreKeeper keeper(temp.folder(), "", [](const std::string&) {});
+    std::mt19937 random(16);
+    std::int32_t score = 1000;
+    for (int e = 0; e < 10; ++e)
+        keeper.Record(entry(score++, random));
+    const TScoreEntry game = entry(0, random);
+    for (auto _ : state)
+    {
+        TScoreEntry best = game;
+        best.score = score++;  // a new best each time, so every save writes the table
+        benchmark::DoNotOptimize(keeper.Record(std::move(best)));
+    }
+    state.counters["file_bytes"] = double(FormatScoreTable(keeper.Table()).size());
+}
+
+void readAtStart(benchmark::State& state)
+{
+    const TTempFolder temp;
+    TScoreKeeper keeper(temp.folder(), "", [](const std::string&) {});
+    std::mt19937 random(16);
+    for (int e = 0; e < 10; ++e)
+        keeper.Record(entry(1000 + e, random));
+    for (auto _ : state)
+    {
+        TScoreTable table;
+        std::string why;
+        benchmark::DoNotOptimize(ReadScoreTable(keeper.TablePath(), table, why));
+    }
+}
+
+}  // namespace
+
+BENCHMARK(saveAtGameOver)->Unit(benchmark::kMillisecond);
+BENCHMARK(readAtStart)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
