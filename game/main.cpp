@@ -12,17 +12,28 @@ namespace
 {
 
 constexpr int usageStatus = 2;
-constexpr const char* usage = "Usage: quorveldan [--help | --version]\n";
+constexpr const char* usage = "Usage: quorveldan [-h | --help | -V | --version]\n";
 
 void printHelp()
 {
     std::fputs(usage, stdout);
     std::fputs("Tilt and lift the bar to roll the ball up the field and into the star holes.\n"
                "Keys: A/Z raise/lower the bar's left end, Up/Down its right end,\n"
-               "      Space starts a game, Escape quits.\n"
+               "      Space starts a game, Escape quits,\n"
+               "      Alt+Enter switches between full screen and a window.\n"
                "Gamepad: left stick or D-pad for the left end, right stick for the right end,\n"
                "         Start or the south button for Space, Back for Escape.\n",
                stdout);
+}
+
+bool isHelp(std::string_view arg)
+{
+    return arg == "-h" || arg == "--help";
+}
+
+bool isVersion(std::string_view arg)
+{
+    return arg == "-V" || arg == "--version";
 }
 
 }  // namespace
@@ -30,21 +41,21 @@ void printHelp()
 // The options only print; they are answered before the display or the sound is touched.
 int main(int argc, char** argv)
 {
-    if (argc == 2 && std::string_view(argv[1]) == "--help")
+    if (argc == 2 && isHelp(argv[1]))
     {
         printHelp();
         return 0;
     }
-    if (argc == 2 && std::string_view(argv[1]) == "--version")
+    if (argc == 2 && isVersion(argv[1]))
     {
         std::puts("quorveldan " QUORVELDAN_VERSION);
         return 0;
     }
     if (argc > 1)
     {
-        // The first argument that is not a lone --help or --version.
-        const std::string_view first(argv[1]);
-        const char* unexpected = first == "--help" || first == "--version" ? argv[2] : argv[1];
+        // The first argument that is not a lone help or version option.
+        const bool firstKnown = isHelp(argv[1]) || isVersion(argv[1]);
+        const char* unexpected = firstKnown ? argv[2] : argv[1];
         std::fprintf(stderr, "quorveldan: unexpected argument '%s'\n%s", unexpected, usage);
         return usageStatus;
     }
