@@ -8,7 +8,7 @@
 namespace
 {
 
-constexpr const char* creditLine = "(c) 2026 The Quorveldan Team";
+constexpr const char* creditLine = "Copyright (c) 2026 The Quorveldan Team";
 
 }  // namespace
 

@@ -23,20 +23,31 @@ namespace
 
 constexpr int usageStatus = 2;
 constexpr const char* usage =
-    "Usage: quorveldan [--help | --version | --scores | --watch [PLACE]]\n";
+    "Usage: quorveldan [-h | --help | -V | --version | --scores | --watch [PLACE]]\n";
 
 void printHelp()
 {
     std::fputs(usage, stdout);
     std::fputs("Tilt and lift the bar to roll the ball up the field and into the star holes.\n"
                "Keys: A/Z raise/lower the bar's left end, Up/Down its right end,\n"
-               "      Space starts a game, P or Pause pauses it, Escape quits.\n"
+               "      Space starts a game, P or Pause pauses it, Escape quits,\n"
+               "      Alt+Enter switches between full screen and a window.\n"
                "Gamepad: left stick or D-pad for the left end, right stick for the right end,\n"
                "         Start or the south button for Space (Start pauses during play),\n"
                "         Back for Escape.\n"
                "  --scores         print the ten best games, best first\n"
                "  --watch [PLACE]  play the game at that place of the table again (default 1)\n",
                stdout);
+}
+
+bool isHelp(std::string_view arg)
+{
+    return arg == "-h" || arg == "--help";
+}
+
+bool isVersion(std::string_view arg)
+{
+    return arg == "-V" || arg == "--version";
 }
 
 void report(const std::string& line)
@@ -180,12 +191,12 @@ int run(const std::function<int()>& what)
 int main(int argc, char** argv)
 {
     const std::string_view first = argc > 1 ? argv[1] : "";
-    if (argc == 2 && first == "--help")
+    if (argc == 2 && isHelp(first))
     {
         printHelp();
         return 0;
     }
-    if (argc == 2 && first == "--version")
+    if (argc == 2 && isVersion(first))
     {
         std::puts("quorveldan " QUORVELDAN_VERSION);
         return 0;
@@ -206,7 +217,7 @@ int main(int argc, char** argv)
     if (argc > 1)
     {
         // The first argument that is not a lone option (or --watch and its place).
-        const bool lone = first == "--help" || first == "--version" || first == "--scores";
+        const bool lone = isHelp(first) || isVersion(first) || first == "--scores";
         const int unexpected = lone ? 2 : first == "--watch" ? 3 : 1;
         std::fprintf(stderr, "quorveldan: unexpected argument '%s'\n%s", argv[unexpected], usage);
         return usageStatus;

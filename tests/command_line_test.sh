@@ -1,5 +1,5 @@
 #!/bin/bash
-# The program's options: --help and --version print and leave with status 0 without opening
+# The program's options: -h/--help and -V/--version print and leave with status 0 without opening
 # the display or the sound; anything else gets one line and the usage on standard error and
 # status 2. With no argument it starts the game as ever.
 # Usage: command_line_test.sh BUILD_DIR VERSION
@@ -39,22 +39,31 @@ expectAnswered()
     echo "ok: '$*' answers with status 0 and touches neither display nor sound"
 }
 
-run --help
-expectAnswered --help
-grep -q '^Usage: quorveldan' "$work/out" || fail "--help prints no usage line"
-grep -q 'Escape' "$work/out" || fail "--help does not name the keys"
+for option in --help -h; do
+    run "$option"
+    expectAnswered "$option"
+    grep -q '^Usage: quorveldan' "$work/out" || fail "$option prints no usage line"
+    # Every key the game takes.
+    for key in A/Z Up/Down Space Escape Alt+Enter; do
+        grep -q "$key" "$work/out" || fail "$option does not name $key"
+    done
+done
 
-run --version
-expectAnswered --version
-[ "$(cat "$work/out")" = "quorveldan $version" ] ||
-    fail "--version printed '$(cat "$work/out")', expected 'quorveldan $version'"
+for option in --version -V; do
+    run "$option"
+    expectAnswered "$option"
+    [ "$(cat "$work/out")" = "quorveldan $version" ] ||
+        fail "$option printed '$(cat "$work/out")', expected 'quorveldan $version'"
+done
 
 # Each with the argument the message must name.
 cases=(
     "--fullscreen|--fullscreen"
-    "-h|-h"
+    "-x|-x"
+    "-hV|-hV"
     "|"
     "--help --version|--version"
+    "-V -h|-h"
     "--version extra|extra"
     "play --help|play"
 )
@@ -67,7 +76,7 @@ for c in "${cases[@]}"; do
     [ -s "$work/out" ] && fail "'${c%%|*}' wrote to standard output"
     [ "$(head -n 1 "$work/err")" = "quorveldan: unexpected argument '$named'" ] ||
         fail "'${c%%|*}': first line '$(head -n 1 "$work/err")'"
-    [ "$(sed -n 2p "$work/err")" = "Usage: quorveldan [--help | --version | --scores | --watch [PLACE]]" ] ||
+    [ "$(sed -n 2p "$work/err")" = "Usage: quorveldan [-h | --help | -V | --version | --scores | --watch [PLACE]]" ] ||
         fail "'${c%%|*}': no usage after the message"
     [ "$(wc -l < "$work/err")" -eq 2 ] || fail "'${c%%|*}': more than two lines"
     [ -e "$work/sound.raw" ] && fail "'${c%%|*}' opened the sound"

@@ -220,6 +220,10 @@ TEST(Draw, TextsKeepClearOfThePanelTheRailAndEachOther)
     EXPECT_GE(titleLeft - 200, 30) << "white left of the title";
     EXPECT_GE(599 - titleRight, 30) << "white right of the title";
 
+    const auto [creditLeft, creditRight] = inkColumns(frame, 200, 599, 220, creditBottom - 1);
+    ASSERT_GE(creditLeft, 0) << "no credit line";
+    EXPECT_NEAR((creditLeft + creditRight + 1) / 2.0, 400.0, 3.0) << "credit line off centre";
+
     const auto [pressLeft, pressRight] = inkColumns(frame, 200, 599, 300, 349);
     ASSERT_GE(pressLeft, 0);
     EXPECT_NEAR((pressLeft + pressRight + 1) / 2.0, 400.0, 25.0)

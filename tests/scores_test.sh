@@ -55,7 +55,7 @@ expectUsage()
     run "$@"
     [ "$status" -eq 2 ] || fail "'$*': status $status, expected 2"
     head -n 1 "$work/err" | grep -qF -- "$text" || fail "'$*': '$(head -n 1 "$work/err")'"
-    [ "$(sed -n 2p "$work/err")" = "Usage: quorveldan [--help | --version | --scores | --watch [PLACE]]" ] &&
+    [ "$(sed -n 2p "$work/err")" = "Usage: quorveldan [-h | --help | -V | --version | --scores | --watch [PLACE]]" ] &&
         [ "$(wc -l < "$work/err")" -eq 2 ] || fail "'$*': no usage after the message"
     echo "ok: '$*': $(head -n 1 "$work/err")"
 }
