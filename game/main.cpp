@@ -10,6 +10,7 @@
 #include <platform/sdl/desktop_services.h>
 #include <platform/user_record.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -125,9 +126,26 @@ int watchGame(int place)
                " is not shown: " + why);
         return 1;
     }
-    TDesktopServices desktop;
-    TRecordedKeys services(desktop, *entry.recording);
-    RunProgram(services, {}, StartOf(*entry.recording));
+    std::int64_t ticks = 0;
+    std::int32_t score = 0;
+    {
+        TDesktopServices desktop;
+        TRecordedKeys services(desktop, *entry.recording);
+        TRunHooks hooks;
+        hooks.afterPass = [&](const TGame& game)
+        {
+            ++ticks;
+            score = game.score;
+        };
+        RunProgram(services, hooks, StartOf(*entry.recording));
+    }
+    // Escape may end it sooner; played to its end, it is the game the check played.
+    if (ticks == entry.recording->Ticks() && score != entry.score)
+    {
+        report("the game at place " + std::to_string(place) + " ended on " + std::to_string(score) +
+               ", not " + std::to_string(entry.score));
+        return 1;
+    }
     return 0;
 }
 

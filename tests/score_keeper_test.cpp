@@ -17,6 +17,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -214,6 +215,44 @@ TEST(ScoreKeeper, UnwritableFolderIsToldOnceAndTheSessionKeepsItsTable)
         EXPECT_EQ(rig.reports[0].rfind(c.told, 0), 0u) << rig.reports[0];
         EXPECT_EQ(rig.keeper.Table().Entries().size(), 3u);
     }
+}
+
+// A disk that fills up during the write, as a limit on the size of a file: the old table stays
+// whole, the temporary file goes, and the game keeps its scores.
+TEST(ScoreKeeper, AFullDiskLeavesTheOldTable)
+{
+    const TTempFolder temp;
+    const std::string table = temp.folder() + "/scores.txt";
+    TKeeperRig(temp.folder()).keeper.Record(game(100));
+    const std::string before = fileText(table);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        // Writes past the limit fail with EFBIG instead of raising SIGXFSZ.
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit = {rlim_t(before.size() + 40), rlim_t(before.size() + 40)};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        TKeeperRig rig(temp.folder());
+        TScoreEntry big = game(300);
+        big.recording = TRecording();
+        big.recording->Append(heldUp, 1000);
+        const bool told = rig.keeper.Record(big) == 1 && rig.keeper.Record(game(200)) == 2 &&
+                          rig.reports.size() == 1 &&
+                          rig.reports[0].rfind(
+                              "cannot save the scores: cannot write " + table + ".new-", 0) == 0 &&
+                          rig.reports[0].find("File too large") != std::string::npos &&
+                          rig.keeper.Table().Entries().size() == 3;
+        if (!told)
+            std::fprintf(stderr, "%s\n",
+                         rig.reports.empty() ? "no report" : rig.reports[0].c_str());
+        _exit(told ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(fileText(table), before);
+    EXPECT_EQ(folderNames(temp.folder()), (std::vector<std::string>{"scores.lock", "scores.txt"}));
 }
 
 TEST(ScoreKeeper, ALinkInPlaceOfTheTableIsNotFollowed)
