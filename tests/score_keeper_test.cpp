@@ -269,11 +269,14 @@ TEST(ScoreKeeper, ALinkInPlaceOfTheTableIsNotFollowed)
     EXPECT_TRUE(fs::is_symlink(temp.folder() + "/scores.txt.damaged"));
 }
 
-// Writers in processes of their own, all at once: every score gets in.
+// Writers in processes of their own, let go at once: every score that belongs in the ten best
+// is there, none lost to a save that read the table before the other's save.
 TEST(ScoreKeeper, TwoWritersBothGetTheirScoresIn)
 {
     const TTempFolder temp;
-    constexpr int writers = 2, gamesEach = 5;
+    constexpr int writers = 2, gamesEach = 20;
+    int gate[2];
+    ASSERT_EQ(pipe(gate), 0);
     std::vector<pid_t> children;
     for (int w = 0; w < writers; ++w)
     {
@@ -281,14 +284,19 @@ TEST(ScoreKeeper, TwoWritersBothGetTheirScoresIn)
         ASSERT_GE(child, 0);
         if (child == 0)
         {
+            close(gate[1]);
+            char none;
+            if (read(gate[0], &none, 1) != 0)  // returns once the parent closes its end
+                _exit(4);
             TScoreKeeper keeper(temp.folder(), "", [](const std::string&) { _exit(3); });
-            keeper.Load();
             for (int g = 1; g <= gamesEach; ++g)
                 keeper.Record(game(1000 * g + w, "writer" + std::to_string(w)));
             _exit(0);
         }
         children.push_back(child);
     }
+    close(gate[0]);
+    close(gate[1]);
     for (pid_t child : children)
     {
         int status = 0;
@@ -298,14 +306,14 @@ TEST(ScoreKeeper, TwoWritersBothGetTheirScoresIn)
     TScoreTable table;
     std::string why;
     ASSERT_TRUE(ReadScoreTable(temp.folder() + "/scores.txt", table, why)) << why;
-    ASSERT_EQ(table.Entries().size(), std::size_t(writers * gamesEach));
-    for (int g = gamesEach; g >= 1; --g)
-        for (int w = 0; w < writers; ++w)
-        {
-            const TScoreEntry& e =
-                table.Entries()[std::size_t((gamesEach - g) * writers + (1 - w))];
-            EXPECT_EQ(e.score, 1000 * g + w);
-        }
+    // The best ten of both: the last five games of each writer.
+    std::vector<std::int32_t> scores, want;
+    for (const TScoreEntry& e : table.Entries())
+        scores.push_back(e.score);
+    for (int g = gamesEach; g > gamesEach - 5; --g)
+        for (int w = writers - 1; w >= 0; --w)
+            want.push_back(1000 * g + w);
+    EXPECT_EQ(scores, want);
 }
 
 // A process replacing the table over and over, killed at many different moments: what is on
