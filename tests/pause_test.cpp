@@ -3,11 +3,13 @@
 #include <tests/support/game_fixture.h>
 
 #include <game/pause.h>
+#include <game/run_game.h>
 
 #include <platform/virtual_keys.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -147,6 +149,35 @@ TEST(Pause, KeysThatPauseAndWhereTheyDo)
         EXPECT_EQ(rig.services.keyHitCount(keySpace) + rig.services.keyHitCount(keyPlay),
                   c.key == keySpace || (c.key == keyPlay && !c.pauses) ? 1 : 0);
     }
+}
+
+TEST(Pause, StartIsSpaceInThePanelsAndThePauseDuringPlay)
+{
+    // Start on the title panel, Start twice during play (pause, resume), then Escape.
+    THeadlessServices services;
+    services.beginPass = [&services](TKeyboard& keyboard)
+    {
+        const long long pass = services.pass() + 1;
+        if (pass == 2 || pass == 10 || pass == 20)
+        {
+            keyboard.press(keyPlay, false);
+            keyboard.release(keyPlay);
+        }
+        return pass <= 30;
+    };
+    std::vector<int> states;
+    std::vector<long long> passesRun;
+    TRunHooks hooks;
+    hooks.afterUpdate = [&](TGame&) { passesRun.push_back(services.pass()); };
+    hooks.afterPass = [&](const TGame& game) { states.push_back(game.state); };
+    RunGame(services, TTestGame::loadFromBuild(services), hooks);
+    ASSERT_GE(states.size(), 2u);
+    EXPECT_EQ(states[0], stateTitle);
+    EXPECT_EQ(states[1], statePlaying);
+    // Passes 10 to 19 paused: no Update, and the pass ends before its trace.
+    EXPECT_EQ(passesRun.size(), 20u);
+    EXPECT_EQ(std::count(passesRun.begin(), passesRun.end(), 15), 0);
+    EXPECT_EQ(std::count(passesRun.begin(), passesRun.end(), 20), 1);
 }
 
 TEST(Pause, AwayOutsidePlayDoesNotPause)
