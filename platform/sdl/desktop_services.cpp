@@ -140,8 +140,7 @@ struct TDesktopServices::TImpl
 // A tap, not a hold: the game only counts Escape presses.
 void TDesktopServices::TImpl::pressEscape()
 {
-    keyboard.press(keyEscape, false);
-    keyboard.release(keyEscape);
+    keyboard.tap(keyEscape);
 }
 
 void TDesktopServices::TImpl::pumpEvents()
@@ -189,8 +188,10 @@ void TDesktopServices::TImpl::handleSdlEvents()
             const int key = virtualKeyFromSdl(event.key.keysym.sym);
             if (key < 0)
                 break;
-            if (event.type == SDL_KEYDOWN)
-                keyboard.press(key, event.key.repeat != 0);
+            if (event.type == SDL_KEYDOWN && event.key.repeat != 0)
+                keyboard.repeat(key);
+            else if (event.type == SDL_KEYDOWN)
+                keyboard.press(key);
             else
                 keyboard.release(key);
             break;
