@@ -7,7 +7,7 @@
 #include <vector>
 
 // The canvas's private memo of an image: premultiplied texels and the last few resampled
-// copies. Defined in raster.cpp.
+// copies. Defined in image_resampler.cpp.
 struct TImageDrawCache;
 
 // The memo as an image holds it. A copy (or an assignment) starts without one, so a copy may

@@ -1,6 +1,7 @@
 // platform/raster.h
 // Drawing straight into a frame's pixels: the canvas's rasteriser, which replays its recorded
-// draws. Every draw is clipped to the frame and keeps a note of the rows it wrote.
+// draws. Every draw is clipped to the frame and keeps a note of the rows it wrote. Images are
+// drawn by image_resampler.cpp, everything else by raster.cpp.
 #pragma once
 
 #include <platform/font.h>
