@@ -4,6 +4,8 @@
 // from the last: the view one pixel up or down.
 #include <tests/support/game_fixture.h>
 
+#include <game/layout.h>
+
 #include <platform/canvas.h>
 
 #include <benchmark/benchmark.h>
@@ -98,7 +100,7 @@ void movingBall(benchmark::State& state)
     run(state, s,
         [ball, &y](TScene& s)
         {
-            s.canvas.setDrawScale(0.75f, 0.75f);
+            s.canvas.setDrawScale(imageScale, imageScale);
             s.canvas.setDrawColor(192, 192, 192);
             y += 0.37f;
             if (y > 560.0f)

@@ -4,6 +4,8 @@
 #include <tools/asset_generator/pictures.h>
 #include <tools/asset_generator/shading.h>
 
+#include <game/layout.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -27,9 +29,9 @@ constexpr TIconLayout iconLayout;
 // Units per pixel of the star's and the hole's own pictures, as the game lays them: the hole
 // 0.75 times its size, 3 pixels below the star's centre.
 constexpr double iconStarPixel = iconLayout.starRadius / starOuterRadius;
-constexpr double iconHolePixel = 0.75 * iconStarPixel;
+constexpr double iconHolePixel = imageScale * iconStarPixel;
 constexpr TPoint iconHoleCentre = {iconLayout.starCentre.x,
-                                   iconLayout.starCentre.y + 3.0 * iconStarPixel};
+                                   iconLayout.starCentre.y + starRaise* iconStarPixel};
 
 // The direction of the bar's centre line, left end to right, as a unit vector.
 TPoint iconBarDirection()
