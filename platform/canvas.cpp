@@ -70,6 +70,8 @@ void TCanvas::record(TShape shape, float x, float y, float w, float h, const TIm
     // Only what the shape uses, the rest left at its default: a draw then matches the same
     // draw made in another state.
     TDrawCall call{shape, TPen{}, x, y, w, h, image};
+    if (image)
+        call.imageSerial = image->serial.value();
     call.pen.colour = pen_.colour;
     if (shape == TShape::image || shape == TShape::text)
         call.pen.mode = pen_.mode;
@@ -81,7 +83,10 @@ void TCanvas::record(TShape shape, float x, float y, float w, float h, const TIm
     if (shape == TShape::line)
         call.pen.lineWidth = pen_.lineWidth;
     if (shape == TShape::text)
+    {
         call.pen.font = pen_.font;
+        call.fontSerial = pen_.font ? pen_.font->serial() : 0;
+    }
     pending_.add(call, text);
 }
 

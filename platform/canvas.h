@@ -9,8 +9,8 @@
 // Draws are recorded, and rasterised when the pixels are next looked at: a frame drawn exactly
 // as the one before it costs no rasterising at all, and the canvas knows which rows a frame
 // changed without comparing pixels. So an image or font drawn must live, unchanged, until the
-// pixels are looked at, and a new one must not take the place (the address) of one the frame
-// before drew.
+// pixels are looked at. Frames tell images and fonts apart by their serial numbers, so a new
+// one made where a freed one was is still drawn as new.
 #pragma once
 
 #include <platform/draw_list.h>
@@ -50,13 +50,10 @@ public:
     // Fills shapes; multiplies image and glyph colours by colour / 255.
     void setDrawColor(int r, int g, int b);
     void setBlendMode(TBlendMode mode);
-    TBlendMode blendMode() const { return pen_.mode; }
     // Scales images about their handle, and rectangles and ovals about their (x, y). Lines and
     // text are always drawn at scale 1. A draw whose scale or coordinates are not finite, or
     // whose size times scale is not positive, draws nothing.
     void setDrawScale(float sx, float sy);
-    float scaleX() const { return pen_.scaleX; }
-    float scaleY() const { return pen_.scaleY; }
     void setLineWidth(float w);
     // Null selects the built-in 8 x 16 font. The font must outlive its use.
     void setTextFont(const TFont* font);
