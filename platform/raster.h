@@ -6,6 +6,7 @@
 
 #include <platform/font.h>
 #include <platform/image.h>
+#include <platform/pen.h>
 #include <platform/row_span.h>
 
 #include <algorithm>
@@ -13,22 +14,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
-
-enum class TBlendMode
-{
-    masked = 1,  // only source alpha >= 128 is drawn, opaque
-    alpha = 3,   // src * a + dst * (1 - a)
-};
-
-// The drawing state a draw is made with.
-struct TPen
-{
-    std::uint32_t colour = 0xFFFFFF;  // 0x00RRGGBB
-    TBlendMode mode = TBlendMode::masked;
-    float scaleX = 1.0f, scaleY = 1.0f;
-    float lineWidth = 1.0f;
-    const TFont* font = nullptr;  // null: the built-in font
-};
 
 // width x height pixels, rows packed. Every write goes through row(), which widens touched.
 struct TFrame
