@@ -24,8 +24,8 @@ void playingTick(benchmark::State& state)
             const bool up = tick % 72 == 1;
             TKeyboard& keys = t.services.keyboard();
             keys.clearAll();
-            keys.press(up ? keyA : keyZ, false);
-            keys.press(up ? keyUp : keyDown, false);
+            keys.press(up ? keyA : keyZ);
+            keys.press(up ? keyUp : keyDown);
         }
         t.game.Update();
         t.game.Draw();

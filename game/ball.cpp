@@ -1,5 +1,6 @@
 #include <game/game.h>
 
+#include <game/layout.h>
 #include <game/truncate.h>
 
 #include <cmath>
@@ -37,7 +38,7 @@ void TGame::UpdateBall()
             ballX = leftRail;
             ballSpeed = bounce * ballSpeed;
         }
-        ballY = leftY + (rightY - leftY) / 600.0f * (ballX - 100.0f) - rideHeight;
+        ballY = leftY + (rightY - leftY) / barLength * (ballX - barLeftX) - rideHeight;
     }
 
     if (state == statePlaying && sinkTimer == 0)

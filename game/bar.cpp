@@ -1,5 +1,7 @@
 #include <game/game.h>
 
+#include <game/layout.h>
+
 #include <cmath>
 
 namespace
@@ -60,5 +62,6 @@ void TGame::UpdateBar()
     // Keeps the bar's point at x = 300 on screen line 500. Worked out in double and stored as
     // float: the store is part of the result.
     scrollY = static_cast<float>(
-        500.0 - std::floor(double(leftY) + (double(rightY) - double(leftY)) / 600.0 * 200.0));
+        500.0 - std::floor(double(leftY) + (double(rightY) - double(leftY)) / double(barLength) *
+                                               (300.0 - double(barLeftX))));
 }

@@ -1,5 +1,6 @@
 #include <game/game.h>
 
+#include <game/layout.h>
 #include <game/level_table.h>
 
 void TGame::NewGame()
@@ -18,7 +19,7 @@ void TGame::NewGame()
 
 void TGame::ResetBall()
 {
-    ballX = 650.0f;
+    ballX = ballStartX;
     ballSpeed = 0.0f;
 }
 

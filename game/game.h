@@ -41,18 +41,19 @@ public:
     float ballSpeed = 0.0f;  // pixels per tick along x, positive to the right
     std::int32_t score = 0;
     std::int32_t balls = 0;
-    std::unique_ptr<THoleList> holes;
+    std::unique_ptr<THoleList> holes;  // null until the first NewGame
     std::int32_t state = stateTitle;
     std::int32_t holeCount = 0;
     float scrollY = 0.0f;  // screen y = world y + scrollY
     std::int32_t sinkTimer = 0;
-    THolePtr sinkHole;
+    THolePtr sinkHole;  // the hole the ball sinks into: set whenever sinkTimer > 0
     std::int32_t bonusStars = 0;
     std::int32_t bellTimer = 0;
     // A line of its own in the title and game-over panels (the best score, the place a game
     // took); empty draws nothing.
     std::string panelNote;
 
+    // Three balls, score 0, bar and ball at their start, a fresh field, and play begins.
     void NewGame();
     // Puts the ball back at its start; its height follows the bar the next time it rolls.
     void ResetBall();
@@ -60,6 +61,7 @@ public:
     void Update();
     // The knock of the ball on a rail, panned to its side and as loud as it is fast.
     void PlayEdgeHit();
+    // Rolls the ball along the bar, or once a hole has caught it counts its sinking down.
     void UpdateBall();
     // Paints and presents the frame; also sinks the ball one step while it drops.
     void Draw();

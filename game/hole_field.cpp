@@ -1,14 +1,16 @@
 #include <game/hole_field.h>
 
+#include <game/layout.h>
+
 void THoleList::DrawHoles(TCanvas& canvas, const TImage* starImage, const TImage* holeImage,
                           int scroll) const
 {
     // Nothing is culled: holes far above the screen are drawn too, and the canvas clips them.
     for (const THolePtr& hole : holes_)
         if (hole && hole->stars > 0)
-            canvas.drawImage(starImage, float(hole->x), float(hole->y + scroll - 3));
+            canvas.drawImage(starImage, float(hole->x), float(hole->y + scroll - starRaise));
 
-    canvas.setDrawScale(0.75f, 0.75f);
+    canvas.setDrawScale(imageScale, imageScale);
     canvas.setBlendMode(TBlendMode::alpha);
     for (const THolePtr& hole : holes_)
         if (hole)

@@ -1,6 +1,8 @@
 // platform/canvas.cpp
 #include <platform/canvas.h>
 
+#include <platform/draw_list.h>
+
 #include <algorithm>
 
 namespace
@@ -18,15 +20,25 @@ std::uint32_t packColour(int r, int g, int b)
 
 }  // namespace
 
+struct TCanvas::TDraws
+{
+    TDrawList shown;
+    TDrawList pending;
+};
+
 // A new frame is black: as if cleared to black, with nothing drawn.
 TCanvas::TCanvas(int width, int height)
     : width_(std::max(width, 0)),
       height_(std::max(height, 0)),
       frame_(std::size_t(width_) * std::size_t(height_), 0),
-      shown_(0),
+      draws_(std::make_unique<TDraws>(TDraws{TDrawList(0), TDrawList()})),
       changedRows_(std::size_t(height_), true)
 {
 }
+
+TCanvas::~TCanvas() = default;
+TCanvas::TCanvas(TCanvas&&) noexcept = default;
+TCanvas& TCanvas::operator=(TCanvas&&) noexcept = default;
 
 void TCanvas::setClearColor(int r, int g, int b)
 {
@@ -35,7 +47,8 @@ void TCanvas::setClearColor(int r, int g, int b)
 
 void TCanvas::clearFrame()
 {
-    pending_.clear(clearColour_);
+    draws_->pending.clear(clearColour_);
+    pending_ = true;
 }
 
 void TCanvas::setDrawColor(int r, int g, int b)
@@ -70,6 +83,8 @@ void TCanvas::record(TShape shape, float x, float y, float w, float h, const TIm
     // Only what the shape uses, the rest left at its default: a draw then matches the same
     // draw made in another state.
     TDrawCall call{shape, TPen{}, x, y, w, h, image};
+    if (image)
+        call.imageSerial = image->serial.value();
     call.pen.colour = pen_.colour;
     if (shape == TShape::image || shape == TShape::text)
         call.pen.mode = pen_.mode;
@@ -81,8 +96,12 @@ void TCanvas::record(TShape shape, float x, float y, float w, float h, const TIm
     if (shape == TShape::line)
         call.pen.lineWidth = pen_.lineWidth;
     if (shape == TShape::text)
+    {
         call.pen.font = pen_.font;
-    pending_.add(call, text);
+        call.fontSerial = pen_.font ? pen_.font->serial() : 0;
+    }
+    draws_->pending.add(call, text);
+    pending_ = true;
 }
 
 void TCanvas::drawLine(float x1, float y1, float x2, float y2)
@@ -112,27 +131,30 @@ void TCanvas::drawText(std::string_view text, float x, float y)
 
 void TCanvas::rasterise() const
 {
-    if (pending_.sameFrame(shown_))
+    pending_ = false;
+    TDrawList& shown = draws_->shown;
+    TDrawList& pending = draws_->pending;
+    if (pending.sameFrame(shown))
     {
-        pending_.reset();  // the pixels show it already
+        pending.reset();  // the pixels show it already
         return;
     }
-    pending_.draw(frame_.data(), width_, height_);
-    if (pending_.cleared())
+    pending.draw(frame_.data(), width_, height_);
+    if (pending.cleared())
     {
-        pending_.markChangedRows(shown_, changedRows_);
-        std::swap(shown_, pending_);
+        pending.markChangedRows(shown, changedRows_);
+        std::swap(shown, pending);
     }
     else
     {
-        pending_.markDrawnRows(changedRows_);
+        pending.markDrawnRows(changedRows_);
         // What the pixels show is now both lists, one drawn over the other.
-        if (shown_.cleared() && shown_.size() + pending_.size() <= maxComparedDraws)
-            shown_.append(pending_);
+        if (shown.cleared() && shown.size() + pending.size() <= maxComparedDraws)
+            shown.append(pending);
         else
-            shown_.reset();
+            shown.reset();
     }
-    pending_.reset();
+    pending.reset();
 }
 
 const std::vector<TRowSpan>& TCanvas::takeChangedRows()

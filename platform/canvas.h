@@ -9,19 +9,21 @@
 // Draws are recorded, and rasterised when the pixels are next looked at: a frame drawn exactly
 // as the one before it costs no rasterising at all, and the canvas knows which rows a frame
 // changed without comparing pixels. So an image or font drawn must live, unchanged, until the
-// pixels are looked at, and a new one must not take the place (the address) of one the frame
-// before drew.
+// pixels are looked at. Frames tell images and fonts apart by their serial numbers, so a new
+// one made where a freed one was is still drawn as new.
 #pragma once
 
-#include <platform/draw_list.h>
 #include <platform/font.h>
 #include <platform/image.h>
-#include <platform/raster.h>
+#include <platform/pen.h>
 #include <platform/row_span.h>
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
+
+enum class TShape : std::uint8_t;
 
 class TCanvas
 {
@@ -29,6 +31,9 @@ public:
     // Starts with colour white, clear colour black, mode masked, scale 1, line width 1, the
     // built-in font, and a black frame.
     explicit TCanvas(int width = 800, int height = 600);
+    ~TCanvas();
+    TCanvas(TCanvas&&) noexcept;
+    TCanvas& operator=(TCanvas&&) noexcept;
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -36,7 +41,7 @@ public:
     // assigned to.
     const std::uint32_t* pixels() const
     {
-        if (!pending_.empty())
+        if (pending_)
             rasterise();
         return frame_.data();
     }
@@ -50,13 +55,10 @@ public:
     // Fills shapes; multiplies image and glyph colours by colour / 255.
     void setDrawColor(int r, int g, int b);
     void setBlendMode(TBlendMode mode);
-    TBlendMode blendMode() const { return pen_.mode; }
     // Scales images about their handle, and rectangles and ovals about their (x, y). Lines and
     // text are always drawn at scale 1. A draw whose scale or coordinates are not finite, or
     // whose size times scale is not positive, draws nothing.
     void setDrawScale(float sx, float sy);
-    float scaleX() const { return pen_.scaleX; }
-    float scaleY() const { return pen_.scaleY; }
     void setLineWidth(float w);
     // Null selects the built-in 8 x 16 font. The font must outlive its use.
     void setTextFont(const TFont* font);
@@ -86,9 +88,12 @@ public:
     bool imagesOverlap(const TImage& a, int ax, int ay, const TImage& b, int bx, int by) const;
 
 private:
+    // The draw lists: what the pixels show, and what was drawn since.
+    struct TDraws;
+
     void record(TShape shape, float x, float y, float w, float h, const TImage* image = nullptr,
                 std::string_view text = {});
-    // Draws what was recorded since the pixels were last looked at (pending_, not empty).
+    // Draws what was recorded since the pixels were last looked at (pending_ is set).
     void rasterise() const;
 
     int width_;
@@ -98,8 +103,8 @@ private:
     // What the pixels show, and what was drawn since: pixel reads rasterise it, so they are
     // const to the caller but not to these.
     mutable std::vector<std::uint32_t> frame_;
-    mutable TDrawList shown_;
-    mutable TDrawList pending_;
+    mutable bool pending_ = false;  // a clear or a draw recorded since
+    std::unique_ptr<TDraws> draws_;
     mutable std::vector<bool> changedRows_;
     std::vector<TRowSpan> changedSpans_;
 };

@@ -14,10 +14,11 @@ bool same(float a, float b)
     return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
 }
 
+// The font is compared by the call's serial number.
 bool samePen(const TPen& a, const TPen& b)
 {
     return a.colour == b.colour && a.mode == b.mode && same(a.scaleX, b.scaleX) &&
-           same(a.scaleY, b.scaleY) && same(a.lineWidth, b.lineWidth) && a.font == b.font;
+           same(a.scaleY, b.scaleY) && same(a.lineWidth, b.lineWidth);
 }
 
 }  // namespace
@@ -89,7 +90,8 @@ bool TDrawList::sameCall(std::size_t i, const TDrawList& other, std::size_t j) c
     const TDrawCall& a = calls_[i];
     const TDrawCall& b = other.calls_[j];
     return a.shape == b.shape && samePen(a.pen, b.pen) && same(a.x, b.x) && same(a.y, b.y) &&
-           same(a.w, b.w) && same(a.h, b.h) && a.image == b.image && text(a) == other.text(b);
+           same(a.w, b.w) && same(a.h, b.h) && a.imageSerial == b.imageSerial &&
+           a.fontSerial == b.fontSerial && text(a) == other.text(b);
 }
 
 bool TDrawList::sameFrame(const TDrawList& other) const

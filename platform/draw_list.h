@@ -23,12 +23,16 @@ enum class TShape : std::uint8_t
 };
 
 // State a shape does not use is left at its default, so it never tells two draws apart.
+// Draws are told apart by the serial numbers of their image and font, never by the addresses,
+// which a new image or font may take over from a freed one.
 struct TDrawCall
 {
     TShape shape = TShape::rect;
     TPen pen;
     float x = 0.0f, y = 0.0f, w = 0.0f, h = 0.0f;  // a line runs from (x, y) to (w, h)
     const TImage* image = nullptr;
+    std::uint64_t imageSerial = 0;              // 0: none
+    std::uint64_t fontSerial = 0;               // 0: the built-in font, or a shape without text
     std::uint32_t textStart = 0, textSize = 0;  // in the list's texts
 };
 

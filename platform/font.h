@@ -3,6 +3,8 @@
 // 8-bit coverage bitmap. No FreeType type leaves font.cpp.
 #pragma once
 
+#include <platform/serial_number.h>
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -46,6 +48,9 @@ public:
         return glyphs_[(code >= firstChar && code <= lastChar ? code : '?') - firstChar];
     }
 
+    // What the canvas tells this font apart from others by, between frames.
+    std::uint64_t serial() const { return serial_.value(); }
+
     // Width in pixels of a line of text: the sum of the advances.
     int textWidth(const std::string& text) const
     {
@@ -59,6 +64,7 @@ private:
     int ascent_ = 0;
     int lineHeight_ = 0;
     TGlyphs glyphs_;
+    TSerialNumber serial_;
 };
 
 // A TrueType face at sizePx pixels per em, antialiased. Null with a reason in error when the

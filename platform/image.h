@@ -2,12 +2,14 @@
 // A decoded picture and the pixel-exact overlap test the game decides drops with.
 #pragma once
 
+#include <platform/serial_number.h>
+
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 // The canvas's private memo of an image: premultiplied texels and the last few resampled
-// copies. Defined in raster.cpp.
+// copies. Defined in image_resampler.cpp.
 struct TImageDrawCache;
 
 // The memo as an image holds it. A copy (or an assignment) starts without one, so a copy may
@@ -39,6 +41,8 @@ struct TImage
     // Filled by the canvas on the first draw. Not safe to draw the same image from two threads
     // at once.
     mutable TImageDrawMemo drawMemo;
+    // What the canvas tells this image apart from others by, between frames.
+    TSerialNumber serial;
 
     std::uint8_t alphaAt(int x, int y) const { return pixels[std::size_t(y) * width + x] >> 24; }
 };

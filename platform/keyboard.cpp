@@ -17,14 +17,30 @@ bool isSource(int source)
 }
 }  // namespace
 
-void TKeyboard::press(int key, bool repeat, int source)
+void TKeyboard::hold(int key, int source, bool counted)
 {
     if (!isKey(key) || !isSource(source))
         return;
     holders_[key] |= std::uint8_t(1u << source);
     // Held at the top rather than wrapping to a negative count.
-    if (!repeat && hits_[key] < std::numeric_limits<int>::max())
+    if (counted && hits_[key] < std::numeric_limits<int>::max())
         ++hits_[key];
+}
+
+void TKeyboard::press(int key, int source)
+{
+    hold(key, source, true);
+}
+
+void TKeyboard::repeat(int key, int source)
+{
+    hold(key, source, false);
+}
+
+void TKeyboard::tap(int key, int source)
+{
+    press(key, source);
+    release(key, source);
 }
 
 void TKeyboard::release(int key, int source)

@@ -16,9 +16,14 @@ public:
     static constexpr int sourceCount = 8;
     static constexpr int keyboardSource = 0;
 
-    // A press that is an auto-repeat of a held key adds nothing. A source outside
-    // 0 .. sourceCount - 1 is ignored like a code outside the table.
-    void press(int key, bool repeat, int source = keyboardSource);
+    // A source outside 0 .. sourceCount - 1 is ignored like a code outside the table.
+    // A key going down: held by the source and counted as one press.
+    void press(int key, int source = keyboardSource);
+    // The auto-repeat of a held key: held (again, should its release have been lost), never
+    // counted.
+    void repeat(int key, int source = keyboardSource);
+    // Pressed and let go at once: counted, and no longer held by the source.
+    void tap(int key, int source = keyboardSource);
     void release(int key, int source = keyboardSource);
     // Focus lost: every key released on every source and every press count dropped.
     void clearAll();
@@ -29,6 +34,8 @@ public:
     int keyHitCount(int key);
 
 private:
+    void hold(int key, int source, bool counted);
+
     std::array<std::uint8_t, keyCount> holders_{};  // bit s: held by source s
     std::array<int, keyCount> hits_{};
 };

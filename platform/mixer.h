@@ -11,10 +11,14 @@
 #include <mutex>
 #include <vector>
 
+// The rate the desktop asks the sound device for, and so the rate sounds are converted to
+// as they load; the headless services mix (on paper) at it too.
+constexpr int defaultMixRate = 48000;
+
 class TMixer
 {
 public:
-    explicit TMixer(int rate = 48000) : rate_(rate) {}
+    explicit TMixer(int rate = defaultMixRate) : rate_(rate) {}
 
     int rate() const { return rate_; }
 

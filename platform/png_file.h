@@ -1,5 +1,6 @@
 // platform/png_file.h
-// PNG reading and writing over libpng; no libpng type leaves png_read.cpp and png_write.cpp.
+// PNG reading and writing over libpng; no libpng type leaves png_read.cpp and png_write.cpp
+// (and png_errors.h, which they share).
 #pragma once
 
 #include <platform/image.h>

@@ -2,11 +2,11 @@
 // PNG decoding over libpng, fed by a read callback from our own file stream or memory.
 #include <platform/png_file.h>
 
-#include <png.h>
+#include <platform/file_closer.h>
+#include <platform/png_errors.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <csetjmp>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -36,7 +36,7 @@ struct TPngSource
     std::size_t size = 0;
     std::size_t offset = 0;
     std::uint64_t knownSize = std::numeric_limits<std::uint64_t>::max();  // bytes, if known
-    char message[256] = "";
+    TPngMessage message;                                                  // libpng's error pointer
 };
 
 // Bytes actually delivered; short only at the end of the input or on a read error.
@@ -56,33 +56,11 @@ const char* shortReadReason(const TPngSource& source)
     return source.file && std::ferror(source.file) ? std::strerror(errno) : "truncated file";
 }
 
-[[noreturn]] void onPngError(png_structp png, png_const_charp message)
-{
-    TPngSource& source = *static_cast<TPngSource*>(png_get_error_ptr(png));
-    std::snprintf(source.message, sizeof source.message, "%s", message);
-    png_longjmp(png, 1);
-}
-
-// Warnings (a damaged ancillary chunk, an odd gamma) change nothing we show.
-void onPngWarning(png_structp, png_const_charp) {}
-
 void onPngRead(png_structp png, png_bytep out, png_size_t length)
 {
     TPngSource& source = *static_cast<TPngSource*>(png_get_io_ptr(png));
     if (readSource(source, out, length) != length)
         png_error(png, shortReadReason(source));
-}
-
-using TPngStep = void (*)(png_structp png, png_infop info, void* context);
-
-// The one place libpng's errors land: onPngError jumps back here. Nothing in this frame
-// or in a step has a destructor, so the jump skips no clean-up.
-bool runPngStep(png_structp png, png_infop info, TPngStep step, void* context)
-{
-    if (setjmp(png_jmpbuf(png)))
-        return false;
-    step(png, info, context);
-    return true;
 }
 
 void readHeaderStep(png_structp png, png_infop info, void*)
@@ -144,7 +122,8 @@ std::shared_ptr<TImage> decodeSource(TPngSource& source, std::string& error)
     }
 
     TPngReader reader;
-    reader.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &source, onPngError, onPngWarning);
+    reader.png =
+        png_create_read_struct(PNG_LIBPNG_VER_STRING, &source.message, onPngError, onPngWarning);
     if (reader.png)
         reader.info = png_create_info_struct(reader.png);
     if (!reader.info)
@@ -160,7 +139,7 @@ std::shared_ptr<TImage> decodeSource(TPngSource& source, std::string& error)
 
     if (!runPngStep(reader.png, reader.info, readHeaderStep, nullptr))
     {
-        error = source.message;
+        error = source.message.text;
         return nullptr;
     }
     const png_uint_32 width = png_get_image_width(reader.png, reader.info);
@@ -202,7 +181,7 @@ std::shared_ptr<TImage> decodeSource(TPngSource& source, std::string& error)
     TRowsTarget target{rows.data(), width};
     if (!runPngStep(reader.png, reader.info, readRowsStep, &target))
     {
-        error = source.message;
+        error = source.message.text;
         return nullptr;
     }
 
@@ -222,11 +201,6 @@ std::shared_ptr<TImage> decodeSource(TPngSource& source, std::string& error)
     return image;
 }
 
-struct TFileCloser
-{
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
 // Bytes in the file, or the maximum when the stream cannot tell.
 std::uint64_t fileSize(std::FILE* file)
 {
@@ -240,7 +214,7 @@ std::uint64_t fileSize(std::FILE* file)
 
 std::shared_ptr<TImage> loadImage(const std::string& path, std::string& error)
 {
-    std::unique_ptr<std::FILE, TFileCloser> file(std::fopen(path.c_str(), "rb"));
+    TFilePtr file(std::fopen(path.c_str(), "rb"));
     if (!file)
     {
         error = std::strerror(errno);

@@ -2,48 +2,46 @@
 // PNG writing over libpng, for the asset generator and the replay's screenshots.
 #include <platform/png_file.h>
 
-#include <png.h>
+#include <platform/file_closer.h>
+#include <platform/png_errors.h>
 
 #include <cerrno>
-#include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
 namespace
 {
-// Where the error callback leaves libpng's message before it jumps back out of libpng.
-struct TPngMessage
+
+struct TImageSource
 {
-    char text[200];
+    std::FILE* file;
+    int width;
+    int height;
+    bool withAlpha;
+    png_bytep* rows;
 };
 
-[[noreturn]] void onPngError(png_structp png, png_const_charp message)
+void writeImageStep(png_structp png, png_infop info, void* context)
 {
-    TPngMessage* out = static_cast<TPngMessage*>(png_get_error_ptr(png));
-    std::snprintf(out->text, sizeof out->text, "%s", message);
-    png_longjmp(png, 1);
-}
-
-// libpng's default handler would print warnings on stderr; a writer has nothing to add.
-void onPngWarning(png_structp, png_const_charp) {}
-
-// The only frame that a libpng error jumps back to. Nothing here has a destructor, so the
-// jump skips no clean-up; the caller owns the file, the rows and the libpng structs.
-bool encodePng(png_structp png, png_infop info, std::FILE* file, int width, int height,
-               bool withAlpha, png_bytep* rows)
-{
-    if (setjmp(png_jmpbuf(png)))
-        return false;
-    png_init_io(png, file);
-    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8,
-                 withAlpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    const TImageSource& source = *static_cast<TImageSource*>(context);
+    png_init_io(png, source.file);
+    png_set_IHDR(png, info, png_uint_32(source.width), png_uint_32(source.height), 8,
+                 source.withAlpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    png_write_image(png, rows);
+    png_write_image(png, source.rows);
     png_write_end(png, nullptr);
-    return true;
 }
+
+// Frees libpng's structures on every way out of writePng.
+struct TPngWriter
+{
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+
+    ~TPngWriter() { png_destroy_write_struct(&png, &info); }
+};
 
 // 0xAARRGGBB words to the byte order of a PNG row: R, G, B and, with alpha, A.
 std::vector<png_byte> packRows(int width, int height, const std::uint32_t* argb, bool withAlpha)
@@ -63,6 +61,7 @@ std::vector<png_byte> packRows(int width, int height, const std::uint32_t* argb,
     }
     return bytes;
 }
+
 }  // namespace
 
 bool writePng(const std::string& path, int width, int height, const std::uint32_t* argb,
@@ -79,32 +78,32 @@ bool writePng(const std::string& path, int width, int height, const std::uint32_
     for (std::size_t y = 0; y < rows.size(); ++y)
         rows[y] = bytes.data() + y * rowBytes;
 
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr)
+    TFilePtr file(std::fopen(path.c_str(), "wb"));
+    if (!file)
     {
         error = std::string("cannot create file: ") + std::strerror(errno);
         return false;
     }
-    TPngMessage message = {};
-    png_structp png =
-        png_create_write_struct(PNG_LIBPNG_VER_STRING, &message, onPngError, onPngWarning);
-    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-    bool written = false;
-    if (info == nullptr)
-        error = "out of memory";
-    else if (!encodePng(png, info, file, width, height, withAlpha, rows.data()))
-        error = message.text;
-    else
-        written = true;
-    png_destroy_write_struct(&png, &info);
-
-    // A full disk may only show when the last buffered bytes go out.
-    if (std::fclose(file) != 0 && written)
+    // From here on a failure leaves no half-written picture for a loader to trip on.
+    const auto fail = [&](const std::string& why)
     {
-        error = std::string("write failed: ") + std::strerror(errno);
-        written = false;
-    }
-    if (!written)
-        std::remove(path.c_str());  // no half-written picture left for a loader to trip on
-    return written;
+        file.reset();
+        std::remove(path.c_str());
+        error = why;
+        return false;
+    };
+    TPngMessage message;
+    TPngWriter writer;
+    writer.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &message, onPngError, onPngWarning);
+    if (writer.png)
+        writer.info = png_create_info_struct(writer.png);
+    if (!writer.info)
+        return fail("out of memory");
+    TImageSource source{file.get(), width, height, withAlpha, rows.data()};
+    if (!runPngStep(writer.png, writer.info, writeImageStep, &source))
+        return fail(message.text);
+    // A full disk may only show when the last buffered bytes go out.
+    if (std::fclose(file.release()) != 0)
+        return fail(std::string("write failed: ") + std::strerror(errno));
+    return true;
 }

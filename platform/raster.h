@@ -1,10 +1,12 @@
 // platform/raster.h
 // Drawing straight into a frame's pixels: the canvas's rasteriser, which replays its recorded
-// draws. Every draw is clipped to the frame and keeps a note of the rows it wrote.
+// draws. Every draw is clipped to the frame and keeps a note of the rows it wrote. Images are
+// drawn by image_resampler.cpp, everything else by raster.cpp.
 #pragma once
 
 #include <platform/font.h>
 #include <platform/image.h>
+#include <platform/pen.h>
 #include <platform/row_span.h>
 
 #include <algorithm>
@@ -12,22 +14,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
-
-enum class TBlendMode
-{
-    masked = 1,  // only source alpha >= 128 is drawn, opaque
-    alpha = 3,   // src * a + dst * (1 - a)
-};
-
-// The drawing state a draw is made with.
-struct TPen
-{
-    std::uint32_t colour = 0xFFFFFF;  // 0x00RRGGBB
-    TBlendMode mode = TBlendMode::masked;
-    float scaleX = 1.0f, scaleY = 1.0f;
-    float lineWidth = 1.0f;
-    const TFont* font = nullptr;  // null: the built-in font
-};
 
 // width x height pixels, rows packed. Every write goes through row(), which widens touched.
 struct TFrame

@@ -2,7 +2,20 @@
 // What the game asks of its platform: display, drawing, sound, keys and time. The desktop
 // (platform/sdl) and the headless replay (platform/headless) implement it; the game never
 // sees which one it runs on. Every operation runs on the game thread, the one that created
-// the services; only openDisplay throws (TStartupError).
+// the services.
+//
+// What throws: openDisplay, TStartupError when there is no display or no window on it (the
+// constructors of the services throw it too, for their own start-up). On the desktop the key
+// and timer operations (isKeyDown, keyHitCount, waitFrameTimer) handle the pending events
+// first, and throw there when the display is lost (TDisplayLost, platform/sdl/lost_display.h)
+// or another process sent a fault signal (TFaultSignal, platform/sdl/signal_handlers.h). The
+// headless waitFrameTimer lets through what its caller's pass callback throws (the replay's
+// TScriptError for a bad script line). Nothing else throws.
+//
+// Images and fonts load through free functions (platform/png_file.h, platform/font.h): they
+// become the canvas's own format, the same whoever shows the frame. Sounds load through the
+// services, because they are converted to the rate of the sound output, which only the
+// services know (the desktop's device may give another rate than the one asked for).
 #pragma once
 
 #include <platform/canvas.h>
@@ -18,19 +31,23 @@ public:
 
     // The frame becomes width x height pixels (negative counts as 0), cleared to black, shown
     // full screen where there is a screen; depth (bits a pixel) and rate (Hz) are asked for and
-    // fallen back from. Throws TStartupError when there is no display at all.
+    // fallen back from. Throws TStartupError when there is no display at all, or the window
+    // or its frame cannot be made.
     virtual void openDisplay(int width, int height, int depth, int rate) = 0;
     // Hides the mouse pointer over the display; nothing before openDisplay.
     virtual void hideCursor() = 0;
-    // The frame and its drawing state: the same object for the services' whole life, 800 x 600
-    // until openDisplay sizes it (which moves its pixels: take pixels() again afterwards).
+    // The frame and its drawing state: the same object for the services' whole life, sized by
+    // openDisplay (which moves its pixels: take pixels() again afterwards). Before that its
+    // size is the implementation's: 0 x 0 on the desktop, 800 x 600 headless, where the game
+    // tests draw without opening a display.
     virtual TCanvas& canvas() = 0;
     // Shows the frame as it is now; synchronised: at the next vertical retrace where the
     // display has one. Nothing before openDisplay.
     virtual void presentFrame(bool synchronised) = 0;
 
-    // Converted once to the output's rate; null with a short reason in error when the file
-    // cannot be loaded ("not a WAV file", the system's reason for a missing file).
+    // Reads a WAV file and converts it once to the output's rate; null with a short reason in
+    // error when the file cannot be loaded ("not a WAV file", the system's reason for a
+    // missing file). Never throws.
     virtual TSoundPtr loadSound(const std::string& path, std::string& error) = 0;
     // A new channel (never noChannel): volume 1, pan 0, nothing playing.
     virtual TChannel allocateChannel() = 0;
@@ -49,11 +66,12 @@ public:
 
     // Keys by the codes of platform/virtual_keys.h; a code outside 0 .. 255 is never down
     // and never pressed. Both first handle the pending messages without waiting (the desktop
-    // looks for new ones at most once a millisecond).
+    // looks for new ones at most once a millisecond), and may throw what that finds (above).
     virtual bool isKeyDown(int key) = 0;
     // Presses since the previous call for that key (auto-repeats not counted); the call
-    // resets the count. The desktop counts closing the window, SIGINT and SIGTERM as an
-    // Escape press; the headless services press it once their script has ended.
+    // resets the count. The desktop counts closing the window and the stop signals (SIGINT,
+    // SIGTERM, SIGHUP, SIGQUIT) as an Escape press; the headless services press it on every
+    // wait once their caller has no more passes.
     virtual int keyHitCount(int key) = 0;
 
     // True while the display's window has lost the keyboard focus or is minimised; handles
@@ -62,9 +80,10 @@ public:
 
     // One program-wide tick timer at rate ticks a second (a period of trunc(1000 / rate) ms).
     virtual void createFrameTimer(int rate) = 0;
-    // Handles pending messages, then blocks until a tick has come since it last returned and
-    // returns how many came (1 or more). The desktop returns 0 at once when no timer was
-    // created; the headless services never wait.
+    // Handles pending messages (and may throw what they bring, above), then blocks until a
+    // tick has come since it last returned and returns how many came (1 or more). The desktop
+    // returns 0 at once when no timer was created; the headless services never wait and
+    // return 1.
     virtual int waitFrameTimer() = 0;
     // Sleeps ms milliseconds of real time; 0 or less returns at once.
     virtual void sleepMs(int ms) = 0;

@@ -1,5 +1,7 @@
 #include <platform/whole_file.h>
 
+#include <platform/file_closer.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -12,18 +14,13 @@ namespace
 
 constexpr std::size_t readStep = 64 * 1024;
 
-struct TFileCloser
-{
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
 }  // namespace
 
 bool readWholeFile(const std::string& path, std::size_t maxBytes, std::vector<std::uint8_t>& bytes,
                    std::string& error)
 {
     bytes.clear();
-    std::unique_ptr<std::FILE, TFileCloser> file(std::fopen(path.c_str(), "rb"));
+    TFilePtr file(std::fopen(path.c_str(), "rb"));
     if (!file)
     {
         error = std::strerror(errno);

@@ -920,4 +920,38 @@ TEST(CanvasChanges, RepeatedFrameReportsNothingAndAMoveOnlyItsRows)
     EXPECT_EQ(canvas.takeChangedRows(), (std::vector<TRowSpan>{{0, 20}})) << "assigned anew";
 }
 
+// A new image or font made in the storage of one the frame before drew takes its address;
+// the frame drawn with it is still a new frame.
+TEST(CanvasChanges, ANewImageOrFontWhereAFreedOneWasIsDrawnAnew)
+{
+    TCanvas canvas = canvasOf(2, 1);
+    std::optional<TImage> image;
+    std::optional<TFont> font;
+    const auto frame = [&]
+    {
+        canvas.clearFrame();
+        canvas.drawImage(&*image, 0, 0);
+        canvas.setTextFont(&*font);
+        canvas.drawText("A", 0, 0);
+        canvas.takeChangedRows();
+    };
+    image.emplace(imageOf(1, 1, {0xFF112233}));
+    font.emplace(testFont());
+    frame();
+    EXPECT_EQ(canvas.pixel(0, 0), 0x112233u);
+    EXPECT_EQ(canvas.pixel(1, 0), 0u);
+
+    const TImage* before = &*image;
+    image.emplace(imageOf(1, 1, {0xFF445566}));
+    ASSERT_EQ(&*image, before);
+    frame();
+    EXPECT_EQ(canvas.pixel(0, 0), 0x445566u);
+
+    TFont::TGlyphs glyphs;
+    glyphs['A' - TFont::firstChar] = {1, 3, 1, 1, 2, {255}};  // one pixel at (1, 0)
+    font.emplace(3, 4, std::move(glyphs));
+    frame();
+    EXPECT_EQ(canvas.pixel(1, 0), 0xFFFFFFu);
+}
+
 }  // namespace

@@ -88,8 +88,11 @@ struct TRig
         std::string names;
         for (const int key : padKeys)
         {
-            if (services->isKeyDown(key))
-                names += (names.empty() ? "" : " ") + name(key);
+            if (!services->isKeyDown(key))
+                continue;
+            if (!names.empty())
+                names += ' ';
+            names += name(key);
         }
         return names;
     }

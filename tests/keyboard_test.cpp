@@ -8,15 +8,17 @@
 
 namespace
 {
-// One letter an event on key A: p press, r auto-repeat, u release, c focus lost.
+// One letter an event on key A: p press, r auto-repeat, t tap, u release, c focus lost.
 void play(TKeyboard& keys, const std::string& events)
 {
     for (char e : events)
     {
         if (e == 'p')
-            keys.press(keyA, false);
+            keys.press(keyA);
         else if (e == 'r')
-            keys.press(keyA, true);
+            keys.repeat(keyA);
+        else if (e == 't')
+            keys.tap(keyA);
         else if (e == 'u')
             keys.release(keyA);
         else if (e == 'c')
@@ -34,10 +36,12 @@ TEST(Keyboard, PressesCountedRepeatsNot)
         int wantHits;
     };
     const Case cases[] = {
-        {"", false, 0},    {"p", true, 1},       {"pu", false, 1}, {"pupu", false, 2},
+        {"", false, 0},    {"p", true, 1},
+        {"pu", false, 1},  {"pupu", false, 2},
         {"prrr", true, 1}, {"prrrurr", true, 1},  // a repeat after a lost release still means held
         {"pp", true, 2},  // a second press without a release between is a press
         {"ppc", false, 0}, {"pcp", true, 1},
+        {"t", false, 1},   {"ptr", true, 2},  // a tap lets go of a hold; a repeat takes it again
     };
     for (const Case& c : cases)
     {
@@ -56,10 +60,10 @@ TEST(Keyboard, PressesCountedRepeatsNot)
 TEST(Keyboard, KeysAreIndependent)
 {
     TKeyboard keys;
-    keys.press(keyA, false);
-    keys.press(keyZ, false);
+    keys.press(keyA);
+    keys.press(keyZ);
     keys.release(keyZ);
-    keys.press(keyZ, false);
+    keys.press(keyZ);
     EXPECT_EQ(keys.keyHitCount(keyZ), 2);
     EXPECT_EQ(keys.keyHitCount(keyA), 1);
     keys.release(keyA);
@@ -73,7 +77,7 @@ TEST(Keyboard, CodesOutsideTheTableAreIgnored)
     for (int code : {-1, -1000, TKeyboard::keyCount, 1 << 20})
     {
         SCOPED_TRACE(code);
-        keys.press(code, false);
+        keys.press(code);
         keys.release(code);
         EXPECT_FALSE(keys.isKeyDown(code));
         EXPECT_EQ(keys.keyHitCount(code), 0);
@@ -81,7 +85,7 @@ TEST(Keyboard, CodesOutsideTheTableAreIgnored)
     for (int code : {0, TKeyboard::keyCount - 1})
     {
         SCOPED_TRACE(code);
-        keys.press(code, false);
+        keys.press(code);
         EXPECT_TRUE(keys.isKeyDown(code));
         EXPECT_EQ(keys.keyHitCount(code), 1);
     }
@@ -93,12 +97,12 @@ TEST(Keyboard, SourcesHoldKeysSeparately)
     constexpr int pad = 1;
     constexpr int lastPad = TKeyboard::sourceCount - 1;
     TKeyboard keys;
-    keys.press(keyA, false);
-    keys.press(keyA, false, pad);
+    keys.press(keyA);
+    keys.press(keyA, pad);
     EXPECT_EQ(keys.keyHitCount(keyA), 2);  // two presses, one from each
     keys.release(keyA, pad);
     EXPECT_TRUE(keys.isKeyDown(keyA));  // the keyboard still holds it
-    keys.press(keyA, false, pad);
+    keys.press(keyA, pad);
     keys.release(keyA);
     EXPECT_TRUE(keys.isKeyDown(keyA));  // and now the pad does
     keys.release(keyA, lastPad);        // a release from a source that never held it
@@ -106,8 +110,8 @@ TEST(Keyboard, SourcesHoldKeysSeparately)
     keys.release(keyA, pad);
     EXPECT_FALSE(keys.isKeyDown(keyA));
 
-    keys.press(keyZ, false, lastPad);
-    keys.press(keyA, false, pad);
+    keys.press(keyZ, lastPad);
+    keys.press(keyA, pad);
     keys.clearAll();  // focus lost lets go of every source's keys
     EXPECT_FALSE(keys.isKeyDown(keyZ));
     EXPECT_FALSE(keys.isKeyDown(keyA));
@@ -116,7 +120,7 @@ TEST(Keyboard, SourcesHoldKeysSeparately)
     for (int source : {-1, TKeyboard::sourceCount, 1 << 20})
     {
         SCOPED_TRACE(source);
-        keys.press(keyA, false, source);
+        keys.press(keyA, source);
         EXPECT_FALSE(keys.isKeyDown(keyA));
         EXPECT_EQ(keys.keyHitCount(keyA), 0);
     }

@@ -365,3 +365,66 @@ TEST(LoadImage, BadFilesFailWithTheirReason)
         EXPECT_EQ(error, c.want);
     }
 }
+
+TEST(WritePng, WhatIsWrittenLoadsBack)
+{
+    // Five by three, so a swapped width and height or a shifted row shows; every alpha
+    // kind, and black both opaque and clear.
+    const std::vector<std::uint32_t> argb = {
+        0xff102030, 0x80ff0000, 0x0000ff00, 0xff000000, 0x00000000,
+        0x7f0000ff, 0xffffffff, 0x01abcdef, 0xfe123456, 0xff808080,
+        0x00ffffff, 0xff000001, 0x40404040, 0xc0010203, 0xff00ff00,
+    };
+    struct Case
+    {
+        bool withAlpha;
+        const char* what;
+    };
+    for (const Case& c : {Case{true, "RGBA: every word as it was"},
+                          Case{false, "RGB: alpha dropped, so black loads clear"}})
+    {
+        SCOPED_TRACE(c.what);
+        const TTempFolder temp;
+        const std::string path = temp.folder() + "/frame.png";
+        std::string error;
+        ASSERT_TRUE(writePng(path, 5, 3, argb.data(), c.withAlpha, error)) << error;
+        const TImagePtr back = loadImage(path, error);
+        ASSERT_TRUE(back) << error;
+        EXPECT_EQ(back->width, 5);
+        EXPECT_EQ(back->height, 3);
+        std::vector<std::uint32_t> want = argb;
+        if (!c.withAlpha)
+        {
+            for (std::uint32_t& p : want)
+                p = (p & 0xffffff) == 0 ? 0 : 0xff000000 | p;
+        }
+        EXPECT_EQ(back->pixels, want);
+    }
+}
+
+TEST(WritePng, FailuresSayWhyAndLeaveNoFile)
+{
+    const TTempFolder temp;
+    const std::uint32_t pixel = 0xffffffff;
+    struct Case
+    {
+        std::string path;
+        int width, height;
+        const std::uint32_t* argb;
+        const char* want;
+    };
+    const Case cases[] = {
+        {temp.folder() + "/no-folder/frame.png", 1, 1, &pixel,
+         "cannot create file: No such file or directory"},
+        {temp.folder() + "/empty.png", 0, 1, &pixel, "no pixels to write"},
+        {temp.folder() + "/null.png", 1, 1, nullptr, "no pixels to write"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.path);
+        std::string error;
+        EXPECT_FALSE(writePng(c.path, c.width, c.height, c.argb, true, error));
+        EXPECT_EQ(error, c.want);
+        EXPECT_FALSE(std::filesystem::exists(c.path));
+    }
+}

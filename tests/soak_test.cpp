@@ -95,16 +95,15 @@ TEST(Soak, MillionTicksOfRandomKeys)
         }
         for (int i = 0; i < 4; ++i)
         {
-            if (held[i])
-                keyboard.press(heldKeys[i], keyboard.isKeyDown(heldKeys[i]));
-            else
+            if (!held[i])
                 keyboard.release(heldKeys[i]);
+            else if (keyboard.isKeyDown(heldKeys[i]))
+                keyboard.repeat(heldKeys[i]);
+            else
+                keyboard.press(heldKeys[i]);
         }
         if (random() % 400 == 0)
-        {
-            keyboard.press(keySpace, false);
-            keyboard.release(keySpace);
-        }
+            keyboard.tap(keySpace);
         return true;
     };
 

@@ -58,7 +58,6 @@ int THeadlessServices::waitFrameTimer()
         return 1;
     }
     ended_ = true;
-    keyboard_.press(keyEscape, false);
-    keyboard_.release(keyEscape);
+    keyboard_.tap(keyEscape);
     return 1;
 }

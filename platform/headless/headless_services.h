@@ -40,6 +40,7 @@ public:
     // Sizes the frame as the desktop does; depth and rate mean nothing offscreen.
     void openDisplay(int width, int height, int, int) override { canvas_ = TCanvas(width, height); }
     void hideCursor() override {}
+    // 800 x 600 from the start, so the game tests draw without opening a display.
     TCanvas& canvas() override { return canvas_; }
     void presentFrame(bool synchronised) override;
 

@@ -12,7 +12,7 @@
 namespace
 {
 
-constexpr int preferredRate = 48000;
+constexpr int preferredRate = defaultMixRate;
 // 1024 frames at 48 kHz: about 21 ms from a playSound to its first sample, against the
 // several tens of ms of SDL's default buffer. Every buffer wakes the audio thread, and on a
 // still title panel those wake-ups were a third of the game's CPU at 512 frames.

@@ -3,19 +3,12 @@
 // No SDL type appears here, so game/ can create one without knowing SDL exists.
 #pragma once
 
+#include <platform/sdl/lost_display.h>     // TDisplayLost
+#include <platform/sdl/signal_handlers.h>  // TFaultSignal, installFaultHandlers
+
 #include <platform/services.h>
 
 #include <memory>
-#include <stdexcept>
-
-// The X server reported an error nothing expected, most likely the game's window destroyed
-// by another client; thrown by the key and timer operations. The display still answers, so
-// closing the services puts its mode back as ever.
-class TDisplayLost : public std::runtime_error
-{
-public:
-    using std::runtime_error::runtime_error;
-};
 
 class TDesktopServices : public TServices
 {
@@ -53,19 +46,3 @@ private:
     struct TImpl;
     std::unique_ptr<TImpl> impl_;
 };
-
-// A fault signal sent by another process (kill -SEGV, kill -ABRT): nothing in this one is
-// broken, so it ends the orderly way, the display closed and its mode put back first; thrown
-// by the key and timer operations, what() is the fault's line. A game that does not reach
-// them within 2 s goes with the line and status 255 regardless.
-class TFaultSignal : public std::runtime_error
-{
-public:
-    using std::runtime_error::runtime_error;
-};
-
-// For a fault nothing can handle (SIGSEGV, SIGBUS, SIGFPE, SIGILL): prints
-// "Unhandled Memory Exception Error" on standard error, puts the desktop's display mode
-// back and exits with status 255. SIGABRT (abort(), std::terminate, glibc's heap checks)
-// takes the same way out with "quorveldan: aborted".
-void installFaultHandlers();

@@ -80,7 +80,7 @@ struct TGamepads::TPad
         {
             const std::size_t k = std::size_t(key);
             if (keys[k] && !held[k])
-                keyboard.press(key, false, source);
+                keyboard.press(key, source);
             else if (!keys[k] && held[k])
                 keyboard.release(key, source);
         }

@@ -3,7 +3,17 @@
 // would print several lines of their own and exit with status 1.
 #pragma once
 
+#include <stdexcept>
 #include <string>
+
+// The X server reported an error nothing expected, most likely the game's window destroyed
+// by another client (lostDisplayReason); thrown by the desktop services' key and timer
+// operations. The display still answers, so closing the services puts its mode back as ever.
+class TDisplayLost : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // Takes over Xlib's handlers. Called twice: before SDL's video starts, since SDL hands back
 // to the handler it found when its video closes (with the window's last requests still

@@ -139,18 +139,18 @@ void pressKeys(TKeyboard& keyboard, const TTickKeys& keys)
         {keyA, keys.left}, {keyZ, keys.z}, {keyUp, keys.up}, {keyDown, keys.down}};
     for (const auto& [key, down] : held)
     {
-        if (down)
-            keyboard.press(key, keyboard.isKeyDown(key));
-        else
+        if (!down)
             keyboard.release(key);
+        else if (keyboard.isKeyDown(key))
+            keyboard.repeat(key);
+        else
+            keyboard.press(key);
     }
     // A press is a tap: counted once, not held.
     for (const auto& [key, pressed] : {std::pair{keySpace, keys.space}, {keyEscape, keys.escape}})
     {
-        if (!pressed)
-            continue;
-        keyboard.press(key, false);
-        keyboard.release(key);
+        if (pressed)
+            keyboard.tap(key);
     }
 }
 
