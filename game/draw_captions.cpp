@@ -28,9 +28,8 @@ void TGame::DrawPanelNote(TCanvas& canvas)
 void TGame::DrawPaused()
 {
     TCanvas& canvas = services_.canvas();
-    // Drawn over what the last frame left, in the drawing state it left: the next frame's
-    // star markers inherit the blend mode.
-    const TBlendMode mode = canvas.blendMode();
+    // Drawn over what the last frame left. Only during play, so after a Draw, which leaves
+    // alpha blending on for the next frame's star markers; so does this.
     canvas.setBlendMode(TBlendMode::alpha);
     canvas.setDrawColor(0, 0, 0);
     canvas.drawRect(319.0f, 259.0f, 162.0f, 62.0f);
@@ -42,6 +41,5 @@ void TGame::DrawPaused()
     const std::string caption = "Paused";
     canvas.drawText(caption, screenCentreX - std::floor(float(font->textWidth(caption)) / 2.0f),
                     270.0f);
-    canvas.setBlendMode(mode);
     services_.presentFrame(true);
 }

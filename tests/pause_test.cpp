@@ -31,11 +31,7 @@ public:
         ++presents;
         THeadlessServices::presentFrame(synchronised);
     }
-    void tap(int key)
-    {
-        keyboard().press(key, false);
-        keyboard().release(key);
-    }
+    void tap(int key) { keyboard().tap(key); }
 };
 
 struct TPauseRig
@@ -86,7 +82,7 @@ int differingInside(const std::vector<std::uint32_t>& a, const std::vector<std::
 TEST(Pause, FocusLostDuringPlayHoldsTheGameUntilAKeyWithTheWindowBack)
 {
     TPauseRig rig;
-    rig.services.keyboard().press(keyUp, false);  // held, as when the focus went
+    rig.services.keyboard().press(keyUp);  // held, as when the focus went
     ASSERT_TRUE(rig.pass());
     const std::vector<std::uint32_t> playing = framePixels(rig.services.canvas());
     const float rightY = rig.game.rightY, ballX = rig.game.ballX;
@@ -159,10 +155,7 @@ TEST(Pause, StartIsSpaceInThePanelsAndThePauseDuringPlay)
     {
         const long long pass = services.pass() + 1;
         if (pass == 2 || pass == 10 || pass == 20)
-        {
-            keyboard.press(keyPlay, false);
-            keyboard.release(keyPlay);
-        }
+            keyboard.tap(keyPlay);
         return pass <= 30;
     };
     std::vector<int> states;

@@ -55,16 +55,15 @@ std::function<bool(TKeyboard&)> feed(const std::vector<TLine>& lines)
         const TLine& now = lines[*line];
         for (int key : {keyA, keyZ, keyUp, keyDown})
         {
-            if ((now.held & BarKeyBit(key)) != 0)
-                keyboard.press(key, keyboard.isKeyDown(key));
-            else
+            if ((now.held & BarKeyBit(key)) == 0)
                 keyboard.release(key);
+            else if (keyboard.isKeyDown(key))
+                keyboard.repeat(key);
+            else
+                keyboard.press(key);
         }
         if (now.space && *given == 0)
-        {
-            keyboard.press(keySpace, false);
-            keyboard.release(keySpace);
-        }
+            keyboard.tap(keySpace);
         ++*given;
         return true;
     };
