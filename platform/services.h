@@ -5,10 +5,11 @@
 // the services.
 //
 // What throws: openDisplay, TStartupError when there is no display or no window on it (the
-// constructors of the services throw it too, for their own start-up). On the desktop the key
-// and timer operations (isKeyDown, keyHitCount, waitFrameTimer) handle the pending events
-// first, and throw there when the display is lost (TDisplayLost, platform/sdl/lost_display.h)
-// or another process sent a fault signal (TFaultSignal, platform/sdl/signal_handlers.h). The
+// constructors of the services throw it too, for their own start-up). On the desktop the key,
+// window and timer operations (isKeyDown, keyHitCount, windowAway, waitFrameTimer) handle the
+// pending events first, and throw there when the display is lost (TDisplayLost,
+// platform/sdl/lost_display.h) or another process sent a fault signal (TFaultSignal,
+// platform/sdl/signal_handlers.h). The
 // headless waitFrameTimer lets through what its caller's pass callback throws (the replay's
 // TScriptError for a bad script line). Nothing else throws.
 //
