@@ -9,9 +9,8 @@
 // window and timer operations (isKeyDown, keyHitCount, windowAway, waitFrameTimer) handle the
 // pending events first, and throw there when the display is lost (TDisplayLost,
 // platform/sdl/lost_display.h) or another process sent a fault signal (TFaultSignal,
-// platform/sdl/signal_handlers.h). The
-// headless waitFrameTimer lets through what its caller's pass callback throws (the replay's
-// TScriptError for a bad script line). Nothing else throws.
+// platform/sdl/signal_handlers.h). The headless waitFrameTimer lets through what its caller's
+// pass callback throws (the replay's TScriptError for a bad script line). Nothing else throws.
 //
 // Images and fonts load through free functions (platform/png_file.h, platform/font.h): they
 // become the canvas's own format, the same whoever shows the frame. Sounds load through the
