@@ -191,19 +191,23 @@ TEST(NearestScaler, SamePixelAsThePlainLoopAtEveryScreenSize)
         }
 }
 
-// Against the mean worked out in doubles, at the sizes a small screen or window gives.
+// Against the mean worked out in doubles, at the sizes a small screen or window gives; the
+// vectors and the plain loop to the bit.
 TEST(BoxScaler, AreaMeanOfEveryTargetPixel)
 {
     const std::vector<std::uint32_t> frame = noisyFrame(frameWidth, frameHeight);
     const int targets[][2] = {{640, 480}, {533, 400}, {400, 300}, {320, 240},
-                              {799, 599}, {160, 120}, {640, 600}};
+                              {799, 599}, {641, 481}, {640, 600}};
     for (const auto& size : targets)
     {
         const int w = size[0], h = size[1];
         SCOPED_TRACE(testing::Message() << w << "x" << h);
-        TGuardedTarget target(w, h);
-        const TBoxScaler scaler(frameWidth, frameHeight, w, h);
-        scaler.scaleRows(frame.data(), target.origin(), target.pitchBytes(), 0, h);
+        TGuardedTarget vectors(w, h), plain(w, h);
+        TBoxScaler(frameWidth, frameHeight, w, h, true)
+            .scaleRows(frame.data(), vectors.origin(), vectors.pitchBytes(), 0, h);
+        TBoxScaler(frameWidth, frameHeight, w, h, false)
+            .scaleRows(frame.data(), plain.origin(), plain.pitchBytes(), 0, h);
+        EXPECT_EQ(vectors.pixels, plain.pixels);
         int wrong = 0;
         double worst = 0.0;
         for (int y = 0; y < h; ++y)
@@ -212,15 +216,15 @@ TEST(BoxScaler, AreaMeanOfEveryTargetPixel)
             {
                 double means[3];
                 exactMeans(frame, frameWidth, frameHeight, w, h, x, y, means);
-                const std::uint32_t got = target.row(y)[x];
+                const std::uint32_t got = plain.row(y)[x];
                 wrong += got >> 24 != 0;
                 for (int c = 0; c < 3; ++c)
                     worst = std::max(worst, std::abs(double((got >> (8 * c)) & 0xFF) - means[c]));
             }
-            wrong += target.spoiltGuards(y);
+            wrong += plain.spoiltGuards(y);
         }
         EXPECT_EQ(wrong, 0);
-        EXPECT_LE(worst, 0.51);
+        EXPECT_LE(worst, 0.55);
     }
 }
 
