@@ -3,6 +3,7 @@
 
 #include <platform/sdl/gpu_nodes.h>
 #include <platform/sdl/lost_display.h>
+#include <platform/sdl/texture_rows.h>
 #include <platform/sdl/x11_screen.h>
 
 #include <platform/pixel_stream.h>
@@ -412,7 +413,10 @@ void TDisplay::presentThroughRenderer(bool synchronised)
 {
     if (synchronised != vsync_ && SDL_RenderSetVSync(renderer_, synchronised ? 1 : 0) == 0)
         vsync_ = synchronised;
-    SDL_UpdateTexture(texture_, nullptr, frame_.pixels(), frame_.width() * bytesPerPixel);
+    // The texture keeps what it was sent; the window is drawn anew from it each frame.
+    const std::vector<TRowSpan>& drawn = frame_.takeChangedRows();
+    const std::vector<TRowSpan>& changed = pictureLost_ ? everyRow_ : drawn;
+    pictureLost_ = !uploadRows(texture_, frame_.pixels(), frame_.width(), changed);
     SDL_RenderClear(renderer_);  // the letterbox bars, in the default draw colour black
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
     SDL_RenderPresent(renderer_);
