@@ -14,8 +14,9 @@ namespace
 {
 
 // Scaling up, eight target pixels never span more than eight source pixels: one load, one
-// permutation and one store make them. 0.12-0.17 ms of CPU for the 1440 x 1080 picture
-// against 0.35-0.51 with a lookup per pixel, on this game's machine kind.
+// permutation and one store make them. The 1440 x 1080 picture, into a surface the cache no
+// longer holds (as the X server leaves it): 0.56 ms streamed, against 1.03 with ordinary
+// stores and 1.6 with a lookup per pixel (present_bench, on this game's machine kind).
 constexpr int groupWidth = 8;  // an AVX2 register of pixels
 constexpr int storeAlignment = groupWidth * sizeof(std::uint32_t);
 
