@@ -1,7 +1,11 @@
 // The present path's own work for a 1920 x 1080 desktop, where the 800 x 600 frame fills a
-// 1440 x 1080 letterbox: scaling the frame, and finding the rows that changed.
+// 1440 x 1080 letterbox: scaling the frame, and finding the rows that changed. Also the copy
+// an 800 x 600 screen takes instead, and a 640 x 480 screen's scaling down.
+#include <platform/box_scaler.h>
 #include <platform/draw_list.h>
 #include <platform/nearest_scaler.h>
+#include <platform/pixel_stream.h>
+#include <platform/rgb565.h>
 
 #include <benchmark/benchmark.h>
 
@@ -26,21 +30,86 @@ std::vector<std::uint32_t> testFrame()
     return frame;
 }
 
+// The window surface is read by the X server between two presents, so what the game writes
+// into is not in its cache: each iteration writes the next of several screens, together
+// larger than the last-level cache (48 MB here).
+class TScreens
+{
+public:
+    TScreens(int width, int height)
+        : pixels_(std::size_t(width) * std::size_t(height)), screens_(count, pixels_)
+    {
+    }
+    std::uint32_t* next() { return screens_[next_++ % count].data(); }
+
+private:
+    static constexpr std::size_t count = 12;
+    std::vector<std::uint32_t> pixels_;
+    std::vector<std::vector<std::uint32_t>> screens_;
+    std::size_t next_ = 0;
+};
+
 // The whole picture, as every frame of play needs it (the view scrolls): with AVX2 where the
-// CPU has it (argument 1), and with a source column looked up per target pixel as before (0).
+// CPU has it (argument 1), and with a source column looked up per target pixel (0).
 void BM_ScaleWholePicture(benchmark::State& state)
 {
     const std::vector<std::uint32_t> frame = testFrame();
-    std::vector<std::uint32_t> screen(std::size_t(screenWidth) * pictureHeight);
+    TScreens screens(screenWidth, pictureHeight);
     const TNearestScaler scaler(frameWidth, frameHeight, pictureWidth, pictureHeight,
                                 state.range(0) != 0);
     for (auto _ : state)
     {
-        scaler.scaleRows(frame.data(), screen.data() + 240, screenWidth * 4, 0, pictureHeight);
+        scaler.scaleRows(frame.data(), screens.next() + 240, screenWidth * 4, 0, pictureHeight);
         benchmark::ClobberMemory();
     }
 }
 BENCHMARK(BM_ScaleWholePicture)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+// An 800 x 600 screen: the frame's rows copied as they are, streamed.
+void BM_CopyWholeFrame(benchmark::State& state)
+{
+    const std::vector<std::uint32_t> frame = testFrame();
+    TScreens screens(frameWidth, frameHeight);
+    for (auto _ : state)
+    {
+        std::uint32_t* screen = screens.next();
+        for (int y = 0; y < frameHeight; ++y)
+            streamPixels(frame.data() + std::size_t(y) * frameWidth, frameWidth,
+                         screen + std::size_t(y) * frameWidth);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_CopyWholeFrame)->Unit(benchmark::kMicrosecond);
+
+// An 800 x 600 screen of 16 bits: the frame's rows packed. Streaming them gained nothing here.
+void BM_PackWholeFrame(benchmark::State& state)
+{
+    const std::vector<std::uint32_t> frame = testFrame();
+    TScreens screens(frameWidth / 2, frameHeight);  // as many bytes as 16-bit pixels
+    for (auto _ : state)
+    {
+        auto* screen = reinterpret_cast<std::uint16_t*>(screens.next());
+        for (int y = 0; y < frameHeight; ++y)
+            packRgb565(frame.data() + std::size_t(y) * frameWidth, frameWidth,
+                       screen + std::size_t(y) * frameWidth);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_PackWholeFrame)->Unit(benchmark::kMicrosecond);
+
+// A 640 x 480 screen: the frame scaled down by area average.
+void BM_ScaleDownWholePicture(benchmark::State& state)
+{
+    const std::vector<std::uint32_t> frame = testFrame();
+    TScreens screens(640, 480);
+    const TBoxScaler scaler(frameWidth, frameHeight, 640, 480);
+    for (auto _ : state)
+    {
+        scaler.scaleRows(frame.data(), screens.next(), 640 * 4, 0, 480);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_ScaleDownWholePicture)->Unit(benchmark::kMicrosecond);
 
 // A frame of play as the canvas records it: a clear, a field of 32 x 32 holes scrolled by
 // scroll pixels, the rails and bar, the ball at ballY and the score line.

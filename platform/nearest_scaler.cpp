@@ -1,6 +1,8 @@
 // platform/nearest_scaler.cpp
 #include <platform/nearest_scaler.h>
 
+#include <platform/pixel_stream.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -12,9 +14,11 @@ namespace
 {
 
 // Scaling up, eight target pixels never span more than eight source pixels: one load, one
-// permutation and one store make them. 0.12-0.17 ms of CPU for the 1440 x 1080 picture
-// against 0.35-0.51 with a lookup per pixel, on this game's machine kind.
+// permutation and one store make them. The 1440 x 1080 picture, into a surface the cache no
+// longer holds (as the X server leaves it): 0.56 ms streamed, against 1.03 with ordinary
+// stores and 1.6 with a lookup per pixel (present_bench, on this game's machine kind).
 constexpr int groupWidth = 8;  // an AVX2 register of pixels
+constexpr int storeAlignment = groupWidth * sizeof(std::uint32_t);
 
 bool hasAvx2()
 {
@@ -28,6 +32,13 @@ bool hasAvx2()
 int sampled(int target, int targetSize, int sourceSize)
 {
     return int((2 * std::int64_t(target) + 1) * sourceSize / (2 * std::int64_t(targetSize)));
+}
+
+// Pixels from out to the next 32-byte boundary, 0 to 7.
+int pixelsToAlignment(const std::uint32_t* out)
+{
+    const auto address = reinterpret_cast<std::uintptr_t>(out);
+    return int((storeAlignment - address % storeAlignment) % storeAlignment / sizeof *out);
 }
 
 }  // namespace
@@ -51,54 +62,59 @@ TNearestScaler::TNearestScaler(int sourceWidth, int sourceHeight, int targetWidt
     }
     for (int x = 0; x < targetWidth; ++x)
         columns_[std::size_t(x)] = sampled(x, targetWidth, sourceWidth);
-    if (!vectorised || !hasAvx2() || sourceWidth < groupWidth)
+    // Scaling down, eight target pixels can span more than eight source pixels.
+    if (!vectorised || !hasAvx2() || sourceWidth < groupWidth || targetWidth < sourceWidth)
         return;
-    const int groups = targetWidth / groupWidth;
-    for (int g = 0; g < groups; ++g)
+    // A window surface's rows need not start on a 32-byte boundary (a 1366-pixel row is 5464
+    // bytes), so the groups are laid out once for each of the eight ways a row can start.
+    groupsPerPhase_ = targetWidth / groupWidth;
+    for (int phase = 0; phase < groupWidth; ++phase)
     {
-        TGroup group;
-        const int* columns = columns_.data() + g * groupWidth;
-        group.base = std::min(columns[0], sourceWidth - groupWidth);
-        for (int i = 0; i < groupWidth; ++i)
+        const int groups = (targetWidth - phase) / groupWidth;
+        for (int g = 0; g < groupsPerPhase_; ++g)
         {
-            group.lanes[i] = columns[i] - group.base;
-            if (group.lanes[i] >= groupWidth)
+            TGroup group{};
+            if (g < groups)
             {
-                groups_.clear();  // scaling down: by lookup
-                return;
+                const int* columns = columns_.data() + phase + g * groupWidth;
+                group.base = std::min(columns[0], sourceWidth - groupWidth);
+                for (int i = 0; i < groupWidth; ++i)
+                    group.lanes[i] = columns[i] - group.base;
             }
+            groups_.push_back(group);
         }
-        groups_.push_back(group);
     }
 }
 
 #if defined(__x86_64__)
-__attribute__((target("avx2"))) void TNearestScaler::scaleRowByGroups(const std::uint32_t* in,
-                                                                      std::uint32_t* out) const
+// Aligned 32-byte streaming stores; the pixels before the first boundary and after the last
+// whole group one at a time, streamed too.
+__attribute__((target("avx2"))) void TNearestScaler::streamRowByGroups(const std::uint32_t* in,
+                                                                       std::uint32_t* out) const
 {
-    for (const TGroup& group : groups_)
+    const int phase = std::min(pixelsToAlignment(out), targetWidth_);
+    for (int x = 0; x < phase; ++x)
+        _mm_stream_si32(reinterpret_cast<int*>(out + x), int(in[columns_[std::size_t(x)]]));
+    const int groups = (targetWidth_ - phase) / groupWidth;
+    const TGroup* group = groups_.data() + std::size_t(phase) * std::size_t(groupsPerPhase_);
+    std::uint32_t* at = out + phase;
+    for (int g = 0; g < groups; ++g, ++group, at += groupWidth)
     {
         const __m256i pixels =
-            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + group.base));
-        const __m256i lanes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(group.lanes));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + group->base));
+        const __m256i lanes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(group->lanes));
+        _mm256_stream_si256(reinterpret_cast<__m256i*>(at),
                             _mm256_permutevar8x32_epi32(pixels, lanes));
-        out += groupWidth;
     }
-    for (int x = int(groups_.size()) * groupWidth; x < targetWidth_; ++x)
-        *out++ = in[columns_[std::size_t(x)]];
+    for (int x = phase + groups * groupWidth; x < targetWidth_; ++x)
+        _mm_stream_si32(reinterpret_cast<int*>(out + x), int(in[columns_[std::size_t(x)]]));
 }
 #else
-void TNearestScaler::scaleRowByGroups(const std::uint32_t*, std::uint32_t*) const {}
+void TNearestScaler::streamRowByGroups(const std::uint32_t*, std::uint32_t*) const {}
 #endif
 
 void TNearestScaler::scaleRow(const std::uint32_t* in, std::uint32_t* out) const
 {
-    if (!groups_.empty())
-    {
-        scaleRowByGroups(in, out);
-        return;
-    }
     for (int x = 0; x < targetWidth_; ++x)
         out[x] = in[columns_[std::size_t(x)]];
 }
@@ -107,14 +123,22 @@ void TNearestScaler::scaleRows(const std::uint32_t* source, std::uint32_t* targe
                                std::ptrdiff_t targetPitch, int first, int end) const
 {
     auto* row = reinterpret_cast<std::uint8_t*>(target) + first * targetPitch;
+    const bool streamed = !groups_.empty();
     for (int y = first; y < end; ++y, row += targetPitch)
     {
         auto* out = reinterpret_cast<std::uint32_t*>(row);
-        const int sourceRow = rowSource_[std::size_t(y)];
-        // A row that samples the same source row as the one above is a copy of it.
-        if (y > first && sourceRow == rowSource_[std::size_t(y) - 1])
+        const std::uint32_t* in =
+            source + std::ptrdiff_t(rowSource_[std::size_t(y)]) * sourceWidth_;
+        // A streamed row above is no longer in the cache, while its source row still is: the
+        // row is scaled again. Otherwise a row that samples the same source row as the one
+        // above is a copy of it.
+        if (streamed)
+            streamRowByGroups(in, out);
+        else if (y > first && rowSource_[std::size_t(y)] == rowSource_[std::size_t(y) - 1])
             std::memcpy(out, row - targetPitch, std::size_t(targetWidth_) * sizeof *out);
         else
-            scaleRow(source + std::ptrdiff_t(sourceRow) * sourceWidth_, out);
+            scaleRow(in, out);
     }
+    if (streamed)
+        finishStreaming();
 }

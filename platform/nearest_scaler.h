@@ -4,15 +4,18 @@
 // the texel under the target pixel's centre. Any sizes, up or down.
 #pragma once
 
+#include <platform/scaler.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
-class TNearestScaler
+class TNearestScaler : public TScaler
 {
 public:
-    // vectorised: eight target pixels at a time where the CPU has AVX2; false, or without
-    // it, a source column looked up per target pixel.
+    // vectorised: scaling up where the CPU has AVX2, eight target pixels at a time, streamed
+    // past the cache; false, or otherwise, a source column looked up per target pixel and
+    // ordinary stores.
     TNearestScaler(int sourceWidth, int sourceHeight, int targetWidth, int targetHeight,
                    bool vectorised = true);
 
@@ -23,11 +26,12 @@ public:
     // [firstTargetRow(a), firstTargetRow(b)), empty for rows a smaller target skips.
     int firstTargetRow(int sourceRow) const { return rowStart_[std::size_t(sourceRow)]; }
 
-    // Writes target rows [first, end) of the target whose top-left pixel is at target, rows
-    // targetPitch bytes apart; source has sourceWidth pixels per row. Writes nothing outside
-    // those rows' targetWidth pixels.
+    TRowSpan targetRows(TRowSpan source) const override
+    {
+        return {firstTargetRow(source.first), firstTargetRow(source.end)};
+    }
     void scaleRows(const std::uint32_t* source, std::uint32_t* target, std::ptrdiff_t targetPitch,
-                   int first, int end) const;
+                   int first, int end) const override;
 
 private:
     // Eight target pixels taken from the eight source pixels from base on.
@@ -38,7 +42,7 @@ private:
     };
 
     void scaleRow(const std::uint32_t* in, std::uint32_t* out) const;
-    void scaleRowByGroups(const std::uint32_t* in, std::uint32_t* out) const;
+    void streamRowByGroups(const std::uint32_t* in, std::uint32_t* out) const;
 
     int sourceWidth_;
     int targetWidth_;
@@ -46,5 +50,9 @@ private:
     std::vector<int> rowSource_;  // per target row
     std::vector<int> rowStart_;   // per source row, and one past the last
     std::vector<int> columns_;    // source column per target column
-    std::vector<TGroup> groups_;  // empty without AVX2, or when scaling down
+    // For a row whose first pixel is p pixels short of a 32-byte boundary (p < 8), the
+    // groups from target column p on: groups_[p * groupsPerPhase_] on. Empty without AVX2,
+    // or when scaling down.
+    std::vector<TGroup> groups_;
+    int groupsPerPhase_ = 0;
 };

@@ -1,13 +1,18 @@
 // tests/present_test.cpp
-// The present path's own work: where the picture goes, which source pixel each screen pixel
-// shows, and how a 16-bit screen's pixels are packed.
+// The present path's own work: where the picture goes, which source pixels each screen pixel
+// shows, how rows are streamed and how a 16-bit screen's pixels are packed.
+#include <platform/box_scaler.h>
 #include <platform/nearest_scaler.h>
+#include <platform/pixel_stream.h>
 #include <platform/rgb565.h>
 #include <platform/screen_rect.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -23,6 +28,75 @@ std::vector<std::uint32_t> numberedFrame(int width, int height)
     for (std::size_t i = 0; i < frame.size(); ++i)
         frame[i] = std::uint32_t(i);
     return frame;
+}
+
+// Channels that differ from pixel to pixel, unlike a numbered frame's, so that a wrong weight
+// shows in every channel.
+std::vector<std::uint32_t> noisyFrame(int width, int height, std::uint32_t seed = 1)
+{
+    std::vector<std::uint32_t> frame(std::size_t(width) * std::size_t(height));
+    for (std::size_t i = 0; i < frame.size(); ++i)
+        frame[i] = (std::uint32_t(i + seed) * 2654435761u >> 5) & 0xFFFFFF;
+    return frame;
+}
+
+// A target of rows with guard pixels either side, which a scaler must leave alone. The rows'
+// pitch is odd, so that they start at each of the eight places a row can start from a 32-byte
+// boundary.
+struct TGuardedTarget
+{
+    static constexpr int left = 2;
+    static constexpr std::uint32_t guardValue = 0xDEADBEEF;
+
+    TGuardedTarget(int width, int height)
+        : width(width),
+          right(3 - width % 2),
+          pitch(width + left + right),
+          pixels(std::size_t(pitch) * std::size_t(height), guardValue)
+    {
+    }
+    std::uint32_t* origin() { return pixels.data() + left; }
+    std::ptrdiff_t pitchBytes() const { return std::ptrdiff_t(pitch) * 4; }
+    const std::uint32_t* row(int y) const { return pixels.data() + std::size_t(y) * pitch + left; }
+    int spoiltGuards(int y) const
+    {
+        int spoilt = 0;
+        for (int g = 1; g <= left; ++g)
+            spoilt += row(y)[-g] != guardValue;
+        for (int g = 0; g < right; ++g)
+            spoilt += row(y)[width + g] != guardValue;
+        return spoilt;
+    }
+
+    int width;
+    int right;
+    int pitch;
+    std::vector<std::uint32_t> pixels;
+};
+
+// Each channel's exact mean over the area target pixel (x, y) covers, in doubles.
+void exactMeans(const std::vector<std::uint32_t>& frame, int width, int height, int targetWidth,
+                int targetHeight, int x, int y, double means[3])
+{
+    const double left = double(x) * width / targetWidth,
+                 right = double(x + 1) * width / targetWidth;
+    const double top = double(y) * height / targetHeight,
+                 bottom = double(y + 1) * height / targetHeight;
+    std::fill(means, means + 3, 0.0);
+    for (int sy = int(top); sy < height && sy < bottom; ++sy)
+    {
+        const double h = std::min(bottom, sy + 1.0) - std::max(top, double(sy));
+        for (int sx = int(left); sx < width && sx < right; ++sx)
+        {
+            const double area = h * (std::min(right, sx + 1.0) - std::max(left, double(sx)));
+            const std::uint32_t pixel = frame[std::size_t(sy) * std::size_t(width) + sx];
+            for (int c = 0; c < 3; ++c)
+                means[c] += area * double((pixel >> (8 * c)) & 0xFF);
+        }
+    }
+    const double whole = (right - left) * (bottom - top);
+    for (int c = 0; c < 3; ++c)
+        means[c] /= whole;
 }
 
 }  // namespace
@@ -97,31 +171,133 @@ TEST(NearestScaler, SamePixelAsThePlainLoopAtEveryScreenSize)
             const TScreenRect picture = letterbox(screen[0], screen[1], frameWidth, frameHeight);
             SCOPED_TRACE(testing::Message() << screen[0] << "x" << screen[1]
                                             << (vectorised ? "" : ", the baseline's way"));
-            // Two guard pixels either side of every row, which the scaler must leave alone.
-            constexpr int guard = 2;
-            constexpr std::uint32_t guardValue = 0xDEADBEEF;
-            const int pitch = picture.w + 2 * guard;
-            std::vector<std::uint32_t> target(std::size_t(pitch) * std::size_t(picture.h),
-                                              guardValue);
+            TGuardedTarget target(picture.w, picture.h);
             const TNearestScaler scaler(frameWidth, frameHeight, picture.w, picture.h, vectorised);
-            scaler.scaleRows(frame.data(), target.data() + guard, pitch * 4, 0, picture.h);
+            scaler.scaleRows(frame.data(), target.origin(), target.pitchBytes(), 0, picture.h);
 
             int wrong = 0;
             for (int y = 0; y < picture.h; ++y)
             {
                 const int sourceY = int((2 * std::int64_t(y) + 1) * frameHeight / (2 * picture.h));
-                const std::uint32_t* row = target.data() + std::size_t(y) * std::size_t(pitch);
                 for (int x = 0; x < picture.w; ++x)
                 {
                     const int sourceX =
                         int((2 * std::int64_t(x) + 1) * frameWidth / (2 * picture.w));
-                    wrong += row[guard + x] != frame[std::size_t(sourceY) * frameWidth + sourceX];
+                    wrong += target.row(y)[x] != frame[std::size_t(sourceY) * frameWidth + sourceX];
                 }
-                for (int g = 0; g < guard; ++g)
-                    wrong += (row[g] != guardValue) + (row[guard + picture.w + g] != guardValue);
+                wrong += target.spoiltGuards(y);
             }
             EXPECT_EQ(wrong, 0);
         }
+}
+
+// Against the mean worked out in doubles, at the sizes a small screen or window gives; the
+// vectors and the plain loop to the bit.
+TEST(BoxScaler, AreaMeanOfEveryTargetPixel)
+{
+    const std::vector<std::uint32_t> frame = noisyFrame(frameWidth, frameHeight);
+    const int targets[][2] = {{640, 480}, {533, 400}, {400, 300}, {320, 240},
+                              {799, 599}, {641, 481}, {640, 600}};
+    for (const auto& size : targets)
+    {
+        const int w = size[0], h = size[1];
+        SCOPED_TRACE(testing::Message() << w << "x" << h);
+        TGuardedTarget vectors(w, h), plain(w, h);
+        TBoxScaler(frameWidth, frameHeight, w, h, true)
+            .scaleRows(frame.data(), vectors.origin(), vectors.pitchBytes(), 0, h);
+        TBoxScaler(frameWidth, frameHeight, w, h, false)
+            .scaleRows(frame.data(), plain.origin(), plain.pitchBytes(), 0, h);
+        EXPECT_EQ(vectors.pixels, plain.pixels);
+        int wrong = 0;
+        double worst = 0.0;
+        for (int y = 0; y < h; ++y)
+        {
+            for (int x = 0; x < w; ++x)
+            {
+                double means[3];
+                exactMeans(frame, frameWidth, frameHeight, w, h, x, y, means);
+                const std::uint32_t got = plain.row(y)[x];
+                wrong += got >> 24 != 0;
+                for (int c = 0; c < 3; ++c)
+                    worst = std::max(worst, std::abs(double((got >> (8 * c)) & 0xFF) - means[c]));
+            }
+            wrong += plain.spoiltGuards(y);
+        }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_LE(worst, 0.55);
+    }
+}
+
+// What a nearest texel drops at 640 x 480: one source column or row in five.
+TEST(BoxScaler, EveryOnePixelStrokeShows)
+{
+    constexpr int across = 8;  // the other way, where nothing is scaled away
+    constexpr std::uint32_t white = 0xFFFFFF;
+    // A stroke covers 0.8 of the target pixels it falls in, at least 0.4 of one of them.
+    constexpr std::uint32_t faintest = 0x66;
+    auto brightest = [](const std::vector<std::uint32_t>& pixels)
+    {
+        std::uint32_t blue = 0;
+        for (const std::uint32_t p : pixels)
+            blue = std::max(blue, p & 0xFF);
+        return blue;
+    };
+    const std::unique_ptr<TScaler> columns = makeScaler(frameWidth, across, 640, across);
+    const std::unique_ptr<TScaler> rows = makeScaler(across, frameHeight, across, 480);
+    int lost = 0;
+    for (int stroke = 0; stroke < frameWidth; ++stroke)
+    {
+        std::vector<std::uint32_t> frame(std::size_t(frameWidth) * across, 0);
+        for (int y = 0; y < across; ++y)
+            frame[std::size_t(y) * frameWidth + stroke] = white;
+        std::vector<std::uint32_t> target(std::size_t(640) * across);
+        columns->scaleRows(frame.data(), target.data(), 640 * 4, 0, across);
+        lost += brightest(target) < faintest;
+    }
+    for (int stroke = 0; stroke < frameHeight; ++stroke)
+    {
+        std::vector<std::uint32_t> frame(std::size_t(frameHeight) * across, 0);
+        std::fill_n(frame.begin() + stroke * across, across, white);
+        std::vector<std::uint32_t> target(std::size_t(480) * across);
+        rows->scaleRows(frame.data(), target.data(), across * 4, 0, 480);
+        lost += brightest(target) < faintest;
+    }
+    EXPECT_EQ(lost, 0);
+}
+
+// The display rescales only the target rows a frame's changed rows show in: the picture must
+// come out as if all of it had been scaled again, scaling up or down.
+TEST(Scaler, ChangedRowsGiveTheWholePicture)
+{
+    const std::vector<std::uint32_t> before = noisyFrame(frameWidth, frameHeight, 1);
+    const std::vector<std::uint32_t> after = noisyFrame(frameWidth, frameHeight, 2);
+    const TRowSpan spans[] = {{0, 1}, {7, 9}, {123, 124}, {299, 350}, {599, 600}};
+    const int targets[][2] = {{1440, 1080}, {1024, 768}, {640, 480}, {533, 400}};
+    for (const auto& size : targets)
+    {
+        const int w = size[0], h = size[1];
+        SCOPED_TRACE(testing::Message() << w << "x" << h);
+        const std::unique_ptr<TScaler> scaler = makeScaler(frameWidth, frameHeight, w, h);
+        std::vector<std::uint32_t> frame = before;
+        for (const TRowSpan& span : spans)
+            std::copy(after.begin() + span.first * frameWidth,
+                      after.begin() + span.end * frameWidth,
+                      frame.begin() + span.first * frameWidth);
+        std::vector<std::uint32_t> shown(std::size_t(w) * std::size_t(h));
+        scaler->scaleRows(before.data(), shown.data(), w * 4, 0, h);
+        for (const TRowSpan& span : spans)
+        {
+            const TRowSpan rows = scaler->targetRows(span);
+            scaler->scaleRows(frame.data(), shown.data(), w * 4, rows.first, rows.end);
+        }
+        std::vector<std::uint32_t> whole(shown.size());
+        scaler->scaleRows(frame.data(), whole.data(), w * 4, 0, h);
+        int wrongRows = 0;
+        for (int y = 0; y < h; ++y)
+            wrongRows += !std::equal(whole.begin() + y * w, whole.begin() + (y + 1) * w,
+                                     shown.begin() + y * w);
+        EXPECT_EQ(wrongRows, 0);
+    }
 }
 
 TEST(NearestScaler, SourceRowsToTargetRows)
@@ -148,6 +324,28 @@ TEST(NearestScaler, RowsOutsideTheSpanUntouched)
         const bool written = target[std::size_t(y) * 1440 + 1439] != 0;
         EXPECT_EQ(written, y >= 100 && y < 103) << "row " << y;
     }
+}
+
+// Every start from a 16-byte boundary and every length around a vector's, and a row's.
+TEST(StreamPixels, SameAsACopyAndNothingBeside)
+{
+    const std::vector<std::uint32_t> source = numberedFrame(frameWidth, 1);
+    int wrong = 0;
+    for (int offset = 0; offset < 4; ++offset)
+        for (const int count : {0, 1, 3, 4, 5, 7, 8, 9, 31, 33, frameWidth})
+        {
+            std::vector<std::uint32_t> target(std::size_t(frameWidth) + 8, 0xDEADBEEF);
+            streamPixels(source.data(), count, target.data() + 1 + offset);
+            finishStreaming();
+            for (int i = 0; i < int(target.size()); ++i)
+            {
+                const int at = i - 1 - offset;
+                const std::uint32_t want =
+                    at >= 0 && at < count ? source[std::size_t(at)] : 0xDEADBEEF;
+                wrong += target[std::size_t(i)] != want;
+            }
+        }
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST(Rgb565, KeepsTheHighBitsOfEachChannel)

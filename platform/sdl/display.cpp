@@ -3,8 +3,10 @@
 
 #include <platform/sdl/gpu_nodes.h>
 #include <platform/sdl/lost_display.h>
+#include <platform/sdl/texture_rows.h>
 #include <platform/sdl/x11_screen.h>
 
+#include <platform/pixel_stream.h>
 #include <platform/png_file.h>
 #include <platform/rgb565.h>
 #include <platform/services.h>
@@ -14,7 +16,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -155,7 +156,7 @@ bool showsMode(SDL_Window* window, const SDL_DisplayMode& mode)
 }
 
 // Rows source of frame to target's top-left on a screen the picture fits unscaled, in the
-// canvas's own format (copied) or in 16 bits (packed).
+// canvas's own format (streamed past the cache, as the scaler does) or in 16 bits (packed).
 void copyRows(const TCanvas& frame, const SDL_Rect& source, SDL_Surface* screen,
               const SDL_Rect& target)
 {
@@ -169,9 +170,10 @@ void copyRows(const TCanvas& frame, const SDL_Rect& source, SDL_Surface* screen,
         if (packed)
             packRgb565(in, source.w, reinterpret_cast<std::uint16_t*>(row) + target.x);
         else
-            std::memcpy(reinterpret_cast<std::uint32_t*>(row) + target.x, in,
-                        std::size_t(source.w) * bytesPerPixel);
+            streamPixels(in, source.w, reinterpret_cast<std::uint32_t*>(row) + target.x);
     }
+    if (!packed)
+        finishStreaming();
 }
 
 }  // namespace
@@ -410,7 +412,10 @@ void TDisplay::presentThroughRenderer(bool synchronised)
 {
     if (synchronised != vsync_ && SDL_RenderSetVSync(renderer_, synchronised ? 1 : 0) == 0)
         vsync_ = synchronised;
-    SDL_UpdateTexture(texture_, nullptr, frame_.pixels(), frame_.width() * bytesPerPixel);
+    // The texture keeps what it was sent; the window is drawn anew from it each frame.
+    const std::vector<TRowSpan>& drawn = frame_.takeChangedRows();
+    const std::vector<TRowSpan>& changed = pictureLost_ ? everyRow_ : drawn;
+    pictureLost_ = !uploadRows(texture_, frame_.pixels(), frame_.width(), changed);
     SDL_RenderClear(renderer_);  // the letterbox bars, in the default draw colour black
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
     SDL_RenderPresent(renderer_);
@@ -438,7 +443,7 @@ void TDisplay::startSurface(SDL_Surface* screen)
     // The usual desktop: the canvas's own format, scaled by our own scaler. Any other format
     // goes through SDL_BlitScaled, which converts as it scales.
     if (scaled && screen->format->format == SDL_PIXELFORMAT_RGB888)
-        scaler_.emplace(frame_.width(), frame_.height(), picture_.w, picture_.h);
+        scaler_ = makeScaler(frame_.width(), frame_.height(), picture_.w, picture_.h);
     else
         scaler_.reset();
 }
@@ -464,12 +469,15 @@ void TDisplay::presentThroughSurface()
     {
         auto* origin = static_cast<std::uint8_t*>(screen->pixels) + picture_.y * screen->pitch +
                        std::ptrdiff_t(picture_.x) * bytesPerPixel;
+        int done = 0;  // target rows above this are written; scaling down, spans can share one
         for (const TRowSpan& span : changed)
         {
-            const int first = scaler_->firstTargetRow(span.first);
-            const int end = scaler_->firstTargetRow(span.end);
-            if (first == end)
+            const TRowSpan rows = scaler_->targetRows(span);
+            const int first = std::max(rows.first, done);
+            const int end = rows.end;
+            if (first >= end)
                 continue;  // rows a smaller screen does not show
+            done = end;
             scaler_->scaleRows(frame_.pixels(), reinterpret_cast<std::uint32_t*>(origin),
                                screen->pitch, first, end);
             rects_.push_back({0, picture_.y + first, screen->w, end - first});
@@ -478,8 +486,9 @@ void TDisplay::presentThroughSurface()
     else if (!scaled)
     {
         // The rows are copied or packed here: SDL's converting blit was most of the game's
-        // CPU in the 16-bit exclusive mode, and its plain copy stores past the cache, which
-        // cost a quarter more of the game's CPU at 800 x 600 than a memcpy.
+        // CPU in the 16-bit exclusive mode, and its plain copy cost a quarter more of the
+        // game's CPU at 800 x 600 than a memcpy, which our streamed copy undercuts in turn
+        // (0.25 against 0.34 ms a frame in present_bench, the surface out of the cache).
         const bool ours = screen->format->format == SDL_PIXELFORMAT_RGB565 ||
                           screen->format->format == SDL_PIXELFORMAT_RGB888;
         for (const TRowSpan& span : changed)

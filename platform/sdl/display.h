@@ -3,13 +3,12 @@
 #pragma once
 
 #include <platform/canvas.h>
-#include <platform/nearest_scaler.h>
 #include <platform/row_span.h>
+#include <platform/scaler.h>
 #include <platform/screen_rect.h>
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <vector>
 
 struct SDL_Rect;
@@ -82,7 +81,7 @@ private:
     bool pictureLost_ = true;
     int stillFrames_ = 0;  // frames in a row that changed nothing
     TScreenRect picture_;
-    std::optional<TNearestScaler> scaler_;  // set when the surface is scaled in our format
+    std::unique_ptr<TScaler> scaler_;  // set when the surface is scaled in our format
     const std::vector<TRowSpan> everyRow_;
     std::vector<SDL_Rect> rects_;
 };
