@@ -1,11 +1,11 @@
 // The present path's own work for a 1920 x 1080 desktop, where the 800 x 600 frame fills a
 // 1440 x 1080 letterbox: scaling the frame, and finding the rows that changed. Also the copy
 // an 800 x 600 screen takes instead, and a 640 x 480 screen's scaling down.
-#include <platform/box_scaler.h>
-#include <platform/draw_list.h>
-#include <platform/nearest_scaler.h>
-#include <platform/pixel_stream.h>
-#include <platform/rgb565.h>
+#include <platform/canvas/draw_list.h>
+#include <platform/present/box_scaler.h>
+#include <platform/present/nearest_scaler.h>
+#include <platform/present/pixel_stream.h>
+#include <platform/present/rgb565.h>
 
 #include <benchmark/benchmark.h>
 

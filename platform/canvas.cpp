@@ -1,7 +1,7 @@
 // platform/canvas.cpp
 #include <platform/canvas.h>
 
-#include <platform/draw_list.h>
+#include <platform/canvas/draw_list.h>
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // the face is closed again, so a font holds nothing of FreeType's afterwards.
 #include <platform/font.h>
 
-#include <platform/whole_file.h>
+#include <platform/formats/whole_file.h>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

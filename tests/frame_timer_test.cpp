@@ -1,4 +1,4 @@
-#include <platform/frame_timer.h>
+#include <platform/services/frame_timer.h>
 
 #include <gtest/gtest.h>
 

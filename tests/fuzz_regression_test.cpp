@@ -5,8 +5,8 @@
 // of it shows. A file's extension names its loader. Stray reads and writes that such an
 // input may cause only show in the sanitizer build, which CI runs this suite in too.
 #include <platform/font.h>
+#include <platform/formats/wav_file.h>
 #include <platform/png_file.h>
-#include <platform/wav_file.h>
 
 #include <game/assets.h>
 

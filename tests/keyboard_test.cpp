@@ -1,4 +1,4 @@
-#include <platform/keyboard.h>
+#include <platform/services/keyboard.h>
 
 #include <platform/virtual_keys.h>
 

@@ -1,4 +1,4 @@
-#include <platform/mixer.h>
+#include <platform/services/mixer.h>
 
 #include <gtest/gtest.h>
 

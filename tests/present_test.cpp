@@ -1,11 +1,11 @@
 // tests/present_test.cpp
 // The present path's own work: where the picture goes, which source pixels each screen pixel
 // shows, how rows are streamed and how a 16-bit screen's pixels are packed.
-#include <platform/box_scaler.h>
-#include <platform/nearest_scaler.h>
-#include <platform/pixel_stream.h>
-#include <platform/rgb565.h>
-#include <platform/screen_rect.h>
+#include <platform/present/box_scaler.h>
+#include <platform/present/nearest_scaler.h>
+#include <platform/present/pixel_stream.h>
+#include <platform/present/rgb565.h>
+#include <platform/present/screen_rect.h>
 
 #include <gtest/gtest.h>
 

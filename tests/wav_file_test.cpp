@@ -1,4 +1,4 @@
-#include <platform/wav_file.h>
+#include <platform/formats/wav_file.h>
 
 #include <tests/support/temp_folder.h>
 

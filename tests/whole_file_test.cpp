@@ -1,7 +1,7 @@
 // tests/whole_file_test.cpp
 // The whole-file reader under the font and WAV loaders: every byte, the cap, the system's
 // reasons.
-#include <platform/whole_file.h>
+#include <platform/formats/whole_file.h>
 
 #include <tests/support/temp_folder.h>
 

@@ -1,7 +1,7 @@
 #include <platform/headless/headless_services.h>
 
+#include <platform/formats/wav_file.h>
 #include <platform/virtual_keys.h>
-#include <platform/wav_file.h>
 
 #include <filesystem>
 

@@ -4,9 +4,9 @@
 // timer never waits. The replay program and the game tests run on these.
 #pragma once
 
-#include <platform/keyboard.h>
-#include <platform/mixer.h>
 #include <platform/services.h>
+#include <platform/services/keyboard.h>
+#include <platform/services/mixer.h>
 
 #include <functional>
 #include <map>

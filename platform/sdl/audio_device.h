@@ -2,7 +2,7 @@
 // The sound output: SDL's default audio device fed by our mixer from SDL's audio thread.
 #pragma once
 
-#include <platform/mixer.h>
+#include <platform/services/mixer.h>
 
 #include <cstdint>
 #include <memory>

@@ -9,11 +9,11 @@
 #include <platform/sdl/session_bus.h>
 #include <platform/sdl/signal_handlers.h>
 
-#include <platform/frame_timer.h>
-#include <platform/keyboard.h>
+#include <platform/formats/wav_file.h>
 #include <platform/program_folder.h>
+#include <platform/services/frame_timer.h>
+#include <platform/services/keyboard.h>
 #include <platform/virtual_keys.h>
-#include <platform/wav_file.h>
 
 #include <SDL.h>
 

@@ -6,9 +6,9 @@
 #include <platform/sdl/texture_rows.h>
 #include <platform/sdl/x11_screen.h>
 
-#include <platform/pixel_stream.h>
 #include <platform/png_file.h>
-#include <platform/rgb565.h>
+#include <platform/present/pixel_stream.h>
+#include <platform/present/rgb565.h>
 #include <platform/services.h>
 
 #include <SDL.h>

@@ -3,9 +3,9 @@
 #pragma once
 
 #include <platform/canvas.h>
+#include <platform/present/scaler.h>
+#include <platform/present/screen_rect.h>
 #include <platform/row_span.h>
-#include <platform/scaler.h>
-#include <platform/screen_rect.h>
 
 #include <cstdint>
 #include <memory>

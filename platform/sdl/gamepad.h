@@ -8,7 +8,7 @@
 // SDL_GAMECONTROLLERCONFIG adds.
 #pragma once
 
-#include <platform/keyboard.h>
+#include <platform/services/keyboard.h>
 
 #include <vector>
 

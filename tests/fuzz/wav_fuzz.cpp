@@ -1,7 +1,7 @@
 // tests/fuzz/wav_fuzz.cpp
 // Any bytes through the WAV decoder at the two mix rates sound devices give us, so the
 // resampler runs on whatever rate the file claims.
-#include <platform/wav_file.h>
+#include <platform/formats/wav_file.h>
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // tools/asset_generator/asset_files.cpp
 #include <tools/asset_generator/asset_files.h>
 
-#include <platform/file_closer.h>
+#include <platform/formats/file_closer.h>
 #include <platform/png_file.h>
 
 #include <algorithm>

@@ -1,0 +1,40 @@
+// platform/services/frame_timer.h
+// The game's tick, read off the clock: deadlines fall every trunc(1000 / rate) ms from the
+// timer's creation (start + n * period), so it does not drift and a late game gets the ticks
+// it missed counted at once. No thread of its own: wait() sleeps the calling thread until the
+// next deadline. Game thread.
+#pragma once
+
+#include <cstdint>
+
+class TFrameTimer
+{
+public:
+    // Monotonic time in nanoseconds and an absolute sleep on it. sleepUntilNs may return
+    // early (a signal): the timer looks at the clock again.
+    class TClock
+    {
+    public:
+        virtual ~TClock() = default;
+        virtual std::int64_t nowNs() = 0;
+        virtual void sleepUntilNs(std::int64_t deadlineNs) = 0;
+    };
+
+    // On CLOCK_MONOTONIC.
+    explicit TFrameTimer(int rate);
+    // On clock, which must outlive the timer.
+    TFrameTimer(int rate, TClock& clock);
+
+    // trunc(1000 / rate), at least 1; a rate below 1 counts as 1.
+    static int periodMs(int rate);
+
+    // Sleeps (no busy wait) until a deadline has passed since it last returned, then returns
+    // how many have (1 or more); returns at once when some already have.
+    int wait();
+
+private:
+    TClock& clock_;
+    std::int64_t periodNs_;
+    std::int64_t startNs_;
+    std::int64_t countedTicks_ = 0;  // deadlines since start that wait() has returned
+};
