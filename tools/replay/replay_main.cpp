@@ -136,7 +136,7 @@ TScoreEntry recordedGame(const TRecordingChoice& choice)
 void pressKeys(TKeyboard& keyboard, const TTickKeys& keys)
 {
     const std::pair<int, bool> held[] = {
-        {keyA, keys.left}, {keyZ, keys.z}, {keyUp, keys.up}, {keyDown, keys.down}};
+        {keyA, keys.a}, {keyZ, keys.z}, {keyUp, keys.up}, {keyDown, keys.down}};
     for (const auto& [key, down] : held)
     {
         if (!down)

@@ -40,7 +40,7 @@ bool parseKeys(std::string_view word, TTickKeys& keys)
     {
         switch (std::toupper(static_cast<unsigned char>(c)))
         {
-        case 'A': keys.left = true; break;
+        case 'A': keys.a = true; break;
         case 'Z': keys.z = true; break;
         case 'U': keys.up = true; break;
         case 'D': keys.down = true; break;

@@ -9,7 +9,7 @@
 
 struct TTickKeys
 {
-    bool left = false;    // A held
+    bool a = false;       // A held
     bool z = false;       // Z held
     bool up = false;      // Up arrow held
     bool down = false;    // Down arrow held
