@@ -95,7 +95,7 @@ TEST(FuzzRegression, WavGivesItsReason)
         {
             SCOPED_TRACE(std::string(r.file) + " at " + std::to_string(mixRate) + " Hz");
             std::string error;
-            const TSoundPtr sound = decodeSound(bytes.data(), bytes.size(), mixRate, error);
+            const TSoundPtr sound = decodeWav(bytes.data(), bytes.size(), mixRate, error);
             EXPECT_EQ(error, r.reason);
             EXPECT_EQ(sound != nullptr, *r.reason == '\0');
             if (!sound)

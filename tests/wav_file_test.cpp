@@ -224,7 +224,7 @@ TEST(WavFile, DecodesToStereoAtTheMixRate)
     {
         SCOPED_TRACE(c.what);
         std::string error;
-        const TSoundPtr sound = decodeSound(c.file.data(), c.file.size(), c.mixRate, error);
+        const TSoundPtr sound = decodeWav(c.file.data(), c.file.size(), c.mixRate, error);
         ASSERT_NE(sound, nullptr) << error;
         EXPECT_EQ(sound->rate, c.mixRate);
         EXPECT_EQ(sound->samples, c.want);
@@ -236,7 +236,7 @@ TEST(WavFile, ResampledLengthKeepsTheDuration)
     TBytes data(22050 * 2);  // one second of 16-bit mono silence
     const TBytes file = wav16(1, 22050, data);
     std::string error;
-    const TSoundPtr sound = decodeSound(file.data(), file.size(), 48000, error);
+    const TSoundPtr sound = decodeWav(file.data(), file.size(), 48000, error);
     ASSERT_NE(sound, nullptr) << error;
     EXPECT_EQ(sound->frames(), 48000);
 }
@@ -288,13 +288,13 @@ TEST_F(WavFileOnDisk, BadFilesFailWithTheirReason)
         const std::string path = c.name ? write(c.name, c.file) : (dir_ / "missing.wav").string();
         largestAllocation = 0;
         std::string error;
-        EXPECT_EQ(loadSound(path, 48000, error), nullptr);
+        EXPECT_EQ(readWavFile(path, 48000, error), nullptr);
         EXPECT_EQ(error, c.reason);
         EXPECT_LT(largestAllocation.load(), std::size_t(1) << 20);
     }
 
     std::string error;
-    EXPECT_EQ(loadSound(dir_.string(), 48000, error), nullptr);
+    EXPECT_EQ(readWavFile(dir_.string(), 48000, error), nullptr);
     EXPECT_EQ(error, "Is a directory");
 }
 
@@ -302,7 +302,7 @@ TEST_F(WavFileOnDisk, LoadsAFileAndClearsTheError)
 {
     const std::string path = write("ok.wav", wav16(1, 48000, samples16({100, -100})));
     std::string error = "left from before";
-    const TSoundPtr sound = loadSound(path, 48000, error);
+    const TSoundPtr sound = readWavFile(path, 48000, error);
     ASSERT_NE(sound, nullptr) << error;
     EXPECT_EQ(sound->samples, duplicated({100, -100}));
     EXPECT_EQ(error, "");

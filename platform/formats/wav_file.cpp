@@ -115,7 +115,7 @@ void resample(const std::vector<std::int16_t>& in, std::int64_t inRate, std::int
 }
 }  // namespace
 
-TSoundPtr decodeSound(const std::uint8_t* data, std::size_t size, int mixRate, std::string& error)
+TSoundPtr decodeWav(const std::uint8_t* data, std::size_t size, int mixRate, std::string& error)
 {
     if (mixRate < 1 || mixRate > maxRate)
     {
@@ -226,10 +226,10 @@ TSoundPtr decodeSound(const std::uint8_t* data, std::size_t size, int mixRate, s
     return sound;
 }
 
-TSoundPtr loadSound(const std::string& path, int mixRate, std::string& error)
+TSoundPtr readWavFile(const std::string& path, int mixRate, std::string& error)
 {
     std::vector<std::uint8_t> bytes;
     if (!readWholeFile(path, maxFileBytes, bytes, error))
         return nullptr;
-    return decodeSound(bytes.data(), bytes.size(), mixRate, error);
+    return decodeWav(bytes.data(), bytes.size(), mixRate, error);
 }

@@ -14,5 +14,5 @@
 // the file is missing, empty, damaged, cut short or longer than 60 s. Sizes claimed by headers
 // are checked against the real length before anything is allocated. Resampling is linear, in
 // integers, so every machine gets the same samples. error is cleared on success.
-TSoundPtr loadSound(const std::string& path, int mixRate, std::string& error);
-TSoundPtr decodeSound(const std::uint8_t* data, std::size_t size, int mixRate, std::string& error);
+TSoundPtr readWavFile(const std::string& path, int mixRate, std::string& error);
+TSoundPtr decodeWav(const std::uint8_t* data, std::size_t size, int mixRate, std::string& error);

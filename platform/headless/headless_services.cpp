@@ -22,7 +22,7 @@ void THeadlessServices::presentFrame(bool)
 
 TSoundPtr THeadlessServices::loadSound(const std::string& path, std::string& error)
 {
-    TSoundPtr sound = ::loadSound(path, mixer_.rate(), error);
+    TSoundPtr sound = readWavFile(path, mixer_.rate(), error);
     if (sound)
         soundNames_[sound.get()] = std::filesystem::path(path).stem().string();
     return sound;

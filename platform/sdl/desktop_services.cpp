@@ -203,7 +203,7 @@ void TDesktopServices::presentFrame(bool synchronised)
 
 TSoundPtr TDesktopServices::loadSound(const std::string& path, std::string& error)
 {
-    return ::loadSound(path, impl_->audio.mixer().rate(), error);
+    return readWavFile(path, impl_->audio.mixer().rate(), error);
 }
 
 TChannel TDesktopServices::allocateChannel()

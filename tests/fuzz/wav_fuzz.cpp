@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int mixRate : mixRates)
     {
         std::string error;
-        const TSoundPtr sound = decodeSound(data, size, mixRate, error);
+        const TSoundPtr sound = decodeWav(data, size, mixRate, error);
         if (!sound)
         {
             require(!error.empty(), "failed without a reason");
