@@ -6,6 +6,7 @@
 #include <game/score_recorder.h>
 
 #include <platform/data_folder.h>
+#include <platform/exit_status.h>
 #include <platform/program_folder.h>
 #include <platform/sdl/desktop_services.h>
 #include <platform/user_record.h>
@@ -22,7 +23,6 @@
 namespace
 {
 
-constexpr int usageStatus = 2;
 constexpr const char* usage =
     "Usage: quorveldan [-h | --help | -V | --version | --scores | --watch [PLACE]]\n";
 
@@ -81,12 +81,12 @@ int printScores()
     TScoreTable table;
     std::string path;
     if (!readTable(table, path))
-        return 1;
+        return exitCannotRun;
     int place = 0;
     for (const TScoreEntry& entry : table.Entries())
         std::printf("%d %d %s %s\n", ++place, int(entry.score), entry.when.c_str(),
                     entry.name.c_str());
-    return 0;
+    return exitDone;
 }
 
 // "1" .. "10"; 0 for anything else.
@@ -110,12 +110,12 @@ int watchGame(int place)
     TScoreTable table;
     std::string path;
     if (!readTable(table, path))
-        return 1;
+        return exitCannotRun;
     if (std::size_t(place) > table.Entries().size())
     {
         report("no game at place " + std::to_string(place) + " of the score table (it holds " +
                std::to_string(table.Entries().size()) + ")");
-        return usageStatus;
+        return exitBadInput;
     }
     const TScoreEntry& entry = table.Entries()[std::size_t(place - 1)];
     enterProgramFolder();
@@ -124,7 +124,7 @@ int watchGame(int place)
     {
         report("the game at place " + std::to_string(place) + " in " + path +
                " is not shown: " + why);
-        return 1;
+        return exitCannotRun;
     }
     std::int64_t ticks = 0;
     std::int32_t score = 0;
@@ -144,9 +144,9 @@ int watchGame(int place)
     {
         report("the game at place " + std::to_string(place) + " ended on " + std::to_string(score) +
                ", not " + std::to_string(entry.score));
-        return 1;
+        return exitCannotRun;
     }
-    return 0;
+    return exitDone;
 }
 
 void playGame()
@@ -174,32 +174,32 @@ int run(const std::function<int()>& what)
     catch (const TStartupError& e)
     {
         std::fprintf(stderr, "quorveldan: %s\n", e.what());  // "cannot load /.../ball.png: ..."
-        return 1;
+        return exitCannotRun;
     }
     catch (const TDisplayLost& e)
     {
         std::fprintf(stderr, "quorveldan: lost the display: %s\n", e.what());
-        return 255;
+        return exitFault;
     }
     catch (const TFaultSignal& e)
     {
-        std::fprintf(stderr, "%s\n", e.what());  // "Unhandled Memory Exception Error"
-        return 255;
+        std::fprintf(stderr, "%s\n", e.what());  // faultLine, or "quorveldan: aborted"
+        return exitFault;
     }
     catch (const std::bad_alloc&)
     {
-        std::fprintf(stderr, "Unhandled Memory Exception Error\n");
-        return 255;
+        std::fprintf(stderr, "%s\n", faultLine);
+        return exitFault;
     }
     catch (const std::exception& e)
     {
         std::fprintf(stderr, "%s\n", e.what());
-        return 255;
+        return exitFault;
     }
     catch (...)
     {
         std::fprintf(stderr, "Unhandled exception\n");
-        return 255;
+        return exitFault;
     }
 }
 
@@ -212,12 +212,12 @@ int main(int argc, char** argv)
     if (argc == 2 && isHelp(first))
     {
         printHelp();
-        return 0;
+        return exitDone;
     }
     if (argc == 2 && isVersion(first))
     {
         std::puts("quorveldan " QUORVELDAN_VERSION);
-        return 0;
+        return exitDone;
     }
     if (argc == 2 && first == "--scores")
         return printScores();
@@ -228,7 +228,7 @@ int main(int argc, char** argv)
         {
             std::fprintf(stderr, "quorveldan: --watch takes a place from 1 to 10, not '%s'\n%s",
                          argv[2], usage);
-            return usageStatus;
+            return exitBadInput;
         }
         return run([place] { return watchGame(place); });
     }
@@ -238,12 +238,12 @@ int main(int argc, char** argv)
         const bool lone = isHelp(first) || isVersion(first) || first == "--scores";
         const int unexpected = lone ? 2 : first == "--watch" ? 3 : 1;
         std::fprintf(stderr, "quorveldan: unexpected argument '%s'\n%s", argv[unexpected], usage);
-        return usageStatus;
+        return exitBadInput;
     }
     return run(
         []
         {
             playGame();
-            return 0;
+            return exitDone;
         });
 }

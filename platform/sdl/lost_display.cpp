@@ -1,6 +1,8 @@
 // platform/sdl/lost_display.cpp
 #include <platform/sdl/lost_display.h>
 
+#include <platform/exit_status.h>
+
 #include <X11/Xlib.h>
 
 #include <cstdio>
@@ -8,8 +10,6 @@
 
 namespace
 {
-
-constexpr int lostStatus = 255;
 
 // Written by the error handler on the game's thread, which alone talks to the X server.
 std::string firstError;
@@ -20,7 +20,7 @@ int onConnectionLost(Display* display)
 {
     std::fprintf(stderr, "quorveldan: lost the display: the connection to X server \"%s\" broke\n",
                  DisplayString(display));
-    _exit(lostStatus);
+    _exit(exitFault);
 }
 
 int onError(Display* display, XErrorEvent* error)

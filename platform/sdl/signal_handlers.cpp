@@ -1,6 +1,8 @@
 // platform/sdl/signal_handlers.cpp
 #include <platform/sdl/signal_handlers.h>
 
+#include <platform/exit_status.h>
+
 #include <SDL.h>
 
 #include <atomic>
@@ -14,7 +16,6 @@ namespace
 {
 
 constexpr std::size_t faultStackBytes = 256 * 1024;  // room for SDL_Quit after a stack overflow
-constexpr int faultStatus = 255;
 
 // Set by SIGINT, SIGTERM, SIGHUP and SIGQUIT, read by the event pump: all a handler may
 // safely do.
@@ -39,7 +40,7 @@ void installHandler(int signal, void (*handler)(int), int flags)
 // reason above this line.
 std::string_view faultMessage(int signal)
 {
-    return signal == SIGABRT ? "quorveldan: aborted" : "Unhandled Memory Exception Error";
+    return signal == SIGABRT ? "quorveldan: aborted" : faultLine;
 }
 
 void writeLine(std::string_view line)
@@ -62,7 +63,7 @@ void onFaultTimeout(int)
     // A game too stuck to reach its event pump still leaves with its line.
     if (const int signal = sentFault.load(); signal != 0)
         writeLine(faultMessage(signal));
-    _exit(faultStatus);
+    _exit(exitFault);
 }
 
 void onFault(int signal, siginfo_t* info, void*)
@@ -80,7 +81,7 @@ void onFault(int signal, siginfo_t* info, void*)
     // code held, so it gets a second before the process goes regardless.
     alarm(1);
     SDL_Quit();
-    _exit(faultStatus);
+    _exit(exitFault);
 }
 
 }  // namespace

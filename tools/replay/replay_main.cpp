@@ -9,6 +9,7 @@
 #include <game/run_game.h>
 #include <game/score_keeper.h>
 
+#include <platform/exit_status.h>
 #include <platform/headless/headless_services.h>
 #include <platform/png_file.h>
 #include <platform/program_folder.h>
@@ -24,9 +25,6 @@
 
 namespace
 {
-
-constexpr int exitBadInput = 2;
-constexpr int exitCannotRun = 1;
 
 struct TShot
 {
@@ -259,5 +257,5 @@ int main(int argc, char** argv)
         }
     }
     std::fflush(stdout);
-    return 0;
+    return exitDone;
 }
