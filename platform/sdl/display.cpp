@@ -27,6 +27,8 @@ namespace
 constexpr const char* windowTitle = "QUORVELDAN";
 constexpr int windowedWidth = 800;  // Alt+Enter's window, before the player resizes it
 constexpr int windowedHeight = 600;
+constexpr int minimumWidth = 320;  // the smallest window in which the texts still read
+constexpr int minimumHeight = 240;
 constexpr const char* iconPath = "data/icon.png";  // 64 x 64, for the task bar and Alt+Tab
 constexpr int bytesPerPixel = 4;                   // a canvas pixel: 0x00RRGGBB
 constexpr unsigned glRendererName = 0x1F01;        // GL_RENDERER, for glGetString
@@ -46,26 +48,6 @@ std::string sdlReason()
 bool sameName(std::string_view a, std::string_view b)
 {
     return a.size() == b.size() && SDL_strncasecmp(a.data(), b.data(), a.size()) == 0;
-}
-
-// SDL_VIDEODRIVER may be a comma-separated list of drivers to try.
-bool namesDriver(std::string_view list, std::string_view driver)
-{
-    while (!list.empty())
-    {
-        const std::size_t comma = list.find(',');
-        if (sameName(list.substr(0, comma), driver))
-            return true;
-        list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
-    }
-    return false;
-}
-
-// SDL 2.26 falls back to these when no display server answers; the game would then run
-// where nobody can see it.
-bool showsNothing(std::string_view driver)
-{
-    return sameName(driver, "offscreen") || sameName(driver, "dummy");
 }
 
 // Depth counts storage bits: X11 reports its 32-bit modes as 24 bits of colour
@@ -176,34 +158,6 @@ void copyRows(const TCanvas& frame, const SDL_Rect& source, SDL_Surface* screen,
 
 }  // namespace
 
-TDisplay::TVideo::TVideo()
-{
-    const std::string noDisplay = "no display: cannot open the X11 or Wayland display ";
-    // The game reads keys, never text, so libX11's input method need not parse the locale's
-    // Compose table to open: 49 of the 64 million instructions SDL's X11 start takes. A
-    // player's own setting stays.
-    SDL_setenv("XCOMPOSEFILE", "/dev/null", 0);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        throw TStartupError(noDisplay + sdlReason());
-    // Before the first request that can meet a window destroyed from outside: SDL's own error
-    // handler would hang in it.
-    watchDisplay();
-    const char* driver = SDL_GetCurrentVideoDriver();
-    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-    if (showsNothing(driver) && (asked == nullptr || !namesDriver(asked, driver)))
-    {
-        const std::string reason = "(SDL fell back to its " + std::string(driver) + " driver)";
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        throw TStartupError(noDisplay + reason);
-    }
-}
-
-TDisplay::TVideo::~TVideo()
-{
-    // Also puts back the desktop's mode if an exclusive one was set.
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-}
-
 TDisplay::TDisplay(TCanvas& frame, int depth, int rate)
     : frame_(frame), everyRow_{{0, frame.height()}}
 {
@@ -242,10 +196,28 @@ TDisplay::TDisplay(TCanvas& frame, int depth, int rate)
     }
     const int windowWidth = mode ? width : bounds.w;
     const int windowHeight = mode ? height : bounds.h;
-    window_ = SDL_CreateWindow(windowTitle, bounds.x, bounds.y, windowWidth, windowHeight,
-                               (gpu ? SDL_WINDOW_OPENGL : 0) | SDL_WINDOW_HIDDEN);
+    const std::uint32_t windowFlags = (gpu ? SDL_WINDOW_OPENGL : 0) | SDL_WINDOW_HIDDEN;
+    window_ =
+        SDL_CreateWindow(windowTitle, bounds.x, bounds.y, windowWidth, windowHeight, windowFlags);
     if (window_ == nullptr)
         throw TStartupError("cannot open the full-screen window " + sdlReason());
+    x11_ = std::make_unique<TX11Screen>(window_);
+    // A deep-colour X screen (30 bits, 10 to a channel) has a format SDL 2.26 cannot make a
+    // window surface in; such a screen also offers a visual of 8-bit channels, which it can.
+    // The window is not yet shown, so making it again shows nothing.
+    if (SDL_GetWindowPixelFormat(window_) == SDL_PIXELFORMAT_UNKNOWN)
+    {
+        if (const unsigned long visual = x11_->eightBitVisual(); visual != 0)
+        {
+            SDL_SetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID, std::to_string(visual).c_str());
+            SDL_DestroyWindow(window_);
+            window_ = SDL_CreateWindow(windowTitle, bounds.x, bounds.y, windowWidth, windowHeight,
+                                       windowFlags);
+            if (window_ == nullptr)
+                throw TStartupError("cannot open the full-screen window " + sdlReason());
+        }
+    }
+    SDL_SetWindowMinimumSize(window_, minimumWidth, minimumHeight);
     // SDL only reads a blit's source, so the const frame can back the surface directly.
     frameSurface_ = SDL_CreateRGBSurfaceWithFormatFrom(
         const_cast<std::uint32_t*>(frame.pixels()), width, height, bytesPerPixel * 8,
@@ -257,7 +229,6 @@ TDisplay::TDisplay(TCanvas& frame, int depth, int rate)
         throw TStartupError("cannot wrap the frame for the display " + reason);
     }
     setIcon(window_);
-    x11_ = std::make_unique<TX11Screen>(window_);
 
     // Full screen is a window manager's service: on a bare X server SDL's request goes
     // unanswered (after SDL has waited 100 ms for an answer at every change), so there the
@@ -280,21 +251,41 @@ TDisplay::TDisplay(TCanvas& frame, int depth, int rate)
         if (fullScreenFlags_ == 0)
             coverScreen();
     }
+    startPresenting(gpu);
+}
+
+void TDisplay::startPresenting(bool gpu)
+{
     if (gpu)
-        openRenderer();
-    else if (SDL_Surface* screen = SDL_GetWindowSurface(window_))
     {
-        // The first present writes the whole surface (8 MB at 1920x1080), fresh shared memory
-        // that faults in a page at a time: 20 to 30 ms on a virtual machine. Faulted in by
-        // one call, it takes a fraction of that; the pixels are not touched. Without the call
-        // (before Linux 5.14) the present just faults them in itself.
-        const auto start = reinterpret_cast<std::uintptr_t>(screen->pixels);
-        const std::uintptr_t page = std::uintptr_t(sysconf(_SC_PAGESIZE));
-        const std::uintptr_t first = start / page * page;
-        madvise(reinterpret_cast<void*>(first),
-                start + std::size_t(screen->pitch) * std::size_t(screen->h) - first,
-                MADV_POPULATE_WRITE);
+        openRenderer();
+        if (renderer_ != nullptr)
+            return;
     }
+    SDL_Surface* screen = SDL_GetWindowSurface(window_);
+    if (screen == nullptr)
+    {
+        // No window surface to be had: SDL 2's Wayland driver has none of its own, and a
+        // screen format SDL cannot write is another way to it. SDL's renderer (OpenGL, Mesa's
+        // software rasteriser where there is no GPU) presents instead; without it the game
+        // would run on unseen.
+        const std::string surfaceReason = SDL_GetError();
+        openRenderer();
+        if (renderer_ == nullptr)
+            throw TStartupError("cannot show a picture on the display (SDL: " + surfaceReason +
+                                "; " + SDL_GetError() + ")");
+        return;
+    }
+    // The first present writes the whole surface (8 MB at 1920x1080), fresh shared memory
+    // that faults in a page at a time: 20 to 30 ms on a virtual machine. Faulted in by one
+    // call, it takes a fraction of that; the pixels are not touched. Without the call (before
+    // Linux 5.14) the present just faults them in itself.
+    const auto start = reinterpret_cast<std::uintptr_t>(screen->pixels);
+    const std::uintptr_t page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+    const std::uintptr_t first = start / page * page;
+    madvise(reinterpret_cast<void*>(first),
+            start + std::size_t(screen->pitch) * std::size_t(screen->h) - first,
+            MADV_POPULATE_WRITE);
 }
 
 TDisplay::~TDisplay()
@@ -304,6 +295,9 @@ TDisplay::~TDisplay()
     if (renderer_ != nullptr)
         SDL_DestroyRenderer(renderer_);
     SDL_FreeSurface(frameSurface_);
+    // A window another program destroyed never tells it was unmapped, which SDL waits for.
+    if (!lostDisplayReason().empty())
+        x11_->windowGone(window_);
     SDL_DestroyWindow(window_);
 }
 
@@ -354,12 +348,18 @@ void TDisplay::toggleFullScreen()
         if (fullScreenFlags_ != 0)
             SDL_SetWindowFullscreen(window_, 0);
         SDL_SetWindowResizable(window_, SDL_TRUE);
-        SDL_SetWindowSize(window_, windowedWidth, windowedHeight);
-        SDL_SetWindowPosition(window_, screen_.x + (screen_.w - windowedWidth) / 2,
-                              screen_.y + (screen_.h - windowedHeight) / 2);
+        const TScreenRect window = windowed_.value_or(TScreenRect{
+            screen_.x + (screen_.w - windowedWidth) / 2,
+            screen_.y + (screen_.h - windowedHeight) / 2, windowedWidth, windowedHeight});
+        SDL_SetWindowSize(window_, window.w, window.h);
+        SDL_SetWindowPosition(window_, window.x, window.y);
     }
     else
     {
+        TScreenRect window;
+        SDL_GetWindowPosition(window_, &window.x, &window.y);
+        SDL_GetWindowSize(window_, &window.w, &window.h);
+        windowed_ = window;
         SDL_SetWindowResizable(window_, SDL_FALSE);
         if (fullScreenFlags_ != 0)
             SDL_SetWindowFullscreen(window_, fullScreenFlags_);
@@ -394,6 +394,10 @@ void TDisplay::handleEvent(const SDL_Event& event)
         // server the window would keep its old size, the picture cut or beside a black void.
         if (fullScreen_ && fullScreenFlags_ == 0)
             coverScreen();
+        // Nor does a window in an exclusive mode that another program changed (xrandr) follow
+        // the new mode there.
+        if (fullScreen_ && fullScreenFlags_ == SDL_WINDOW_FULLSCREEN && !x11_->hasWindowManager())
+            x11_->fitWindow(window_, screen_);
         pictureLost_ = true;
     }
 }
