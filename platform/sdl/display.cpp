@@ -176,9 +176,13 @@ TDisplay::TDisplay(TCanvas& frame, int depth, int rate)
     // backs a window surface with by default) costs some 3 ms of CPU a frame; the window
     // surface handed to X11 through shared memory costs a tenth of that but has no retrace
     // to wait for, so the game's 16 ms timer alone paces it. Where no device node can carry
-    // a GPU, OpenGL is not even loaded to be asked.
+    // a GPU, OpenGL is not even loaded to be asked. SDL 2's Wayland driver has no window
+    // surface of its own: there the texture is the only way to one, and it keeps the
+    // surface path's rule of leaving still frames out (a still title costs 1 % of a core
+    // against over a core through the renderer).
     const bool gpu = mayHaveGpu(listDeviceNodes()) && hasHardwareOpenGl();
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (sameName(SDL_GetCurrentVideoDriver(), "x11"))
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 
     // Made covering the screen already (the whole desktop, or the corner an exclusive mode
     // shrinks the screen to), so that where full screen is ours it needs nothing more.
@@ -265,10 +269,9 @@ void TDisplay::startPresenting(bool gpu)
     SDL_Surface* screen = SDL_GetWindowSurface(window_);
     if (screen == nullptr)
     {
-        // No window surface to be had: SDL 2's Wayland driver has none of its own, and a
-        // screen format SDL cannot write is another way to it. SDL's renderer (OpenGL, Mesa's
-        // software rasteriser where there is no GPU) presents instead; without it the game
-        // would run on unseen.
+        // No window surface to be had (a screen format SDL cannot write, or no OpenGL for
+        // the texture behind Wayland's): SDL's renderer presents instead, whatever it can
+        // find; without it the game would run on unseen.
         const std::string surfaceReason = SDL_GetError();
         openRenderer();
         if (renderer_ == nullptr)
