@@ -3,7 +3,8 @@
 # window of a private virtual X server, and the game with DISPLAY unset. It shows the title
 # frame, takes keys (Space, Alt+Enter there and back), leaves with status 0 on Escape, names
 # its window after the desktop ID, and writes nothing on standard error but libdecor's note
-# where no decoration plugin is installed.
+# where no decoration plugin is installed. Without OpenGL, which SDL needs there for any
+# picture, it ends with one line and status 1.
 # Usage: wayland_test.sh BUILD_DIR      (exit 77, CTest's skip code, when a tool is missing;
 # under CI, with QUORVELDAN_CI set, it fails instead)
 set -u
@@ -109,4 +110,16 @@ grep -v '^\[' "$work/protocol" | grep -v -e '^Couldn.t open plugin directory' \
     -e '^No plugins found, falling back on no decorations' > "$work/game.log"
 [ -s "$work/game.log" ] && fail "the game wrote on standard error"
 echo "ok: nothing on standard error"
+
+# No OpenGL to be loaded (Mesa finds no driver), so no way to a picture: one line of ours and
+# status 1, never a game running unseen.
+mkdir "$work/no-drivers"
+env -u DISPLAY XDG_RUNTIME_DIR="$work/runtime" WAYLAND_DISPLAY=wayland-test \
+    LIBGL_DRIVERS_PATH="$work/no-drivers" "$program" > /dev/null 2> "$work/nogl.log" &
+gamePid=$!
+waitForGameExit "$exitSeconds" "starting without OpenGL"
+[ "$exitStatus" -eq 1 ] || fail "status $exitStatus without OpenGL, expected 1"
+[ "$(grep -c '^quorveldan: ' "$work/nogl.log")" -eq 1 ] ||
+    fail "without OpenGL: $(cat "$work/nogl.log")"
+echo "ok: without OpenGL: status 1, $(grep '^quorveldan: ' "$work/nogl.log")"
 echo "PASS"
