@@ -48,6 +48,10 @@ printf '5 .\n' | "$build/quorveldan-replay" --shot "5:$work/expected.png" > /dev
 
 # weston's output at the game's own size, so the picture is not scaled; no idle blanking.
 startXvfb 800x600x24
+# A sanitizer build: SDL's Wayland driver, libdecor and Mesa leave allocations behind at exit,
+# some in a library already unloaded, which no suppression can name. The X11 tests check the
+# game's own for leaks; here AddressSanitizer checks everything else.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 mkdir -m 700 "$work/runtime"
 XDG_RUNTIME_DIR=$work/runtime weston --backend=x11-backend.so --use-pixman --socket=wayland-test \
     --width=800 --height=600 --idle-time=0 --no-config > "$work/weston.log" 2>&1 &
