@@ -3,6 +3,7 @@
 
 #include <platform/sdl/gpu_nodes.h>
 #include <platform/sdl/lost_display.h>
+#include <platform/sdl/wayland_surface.h>
 #include <platform/sdl/x11_screen.h>
 
 #include <platform/png_file.h>
@@ -177,9 +178,8 @@ TDisplay::TDisplay(TCanvas& frame, int depth, int rate)
     // surface handed to X11 through shared memory costs a tenth of that but has no retrace
     // to wait for, so the game's 16 ms timer alone paces it. Where no device node can carry
     // a GPU, OpenGL is not even loaded to be asked. SDL 2's Wayland driver has no window
-    // surface of its own: there the texture is the only way to one, and it keeps the
-    // surface path's rule of leaving still frames out (a still title costs 1 % of a core
-    // against over a core through the renderer).
+    // surface of its own: there the game makes its own (TWaylandSurface), and SDL's texture
+    // stands in only if that fails.
     const bool gpu = mayHaveGpu(listDeviceNodes()) && hasHardwareOpenGl();
     if (sameName(SDL_GetCurrentVideoDriver(), "x11"))
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -266,6 +266,9 @@ void TDisplay::startPresenting(bool gpu)
         if (renderer_ != nullptr)
             return;
     }
+    wayland_ = TWaylandSurface::open(window_);
+    if (wayland_)
+        return;
     SDL_Surface* screen = SDL_GetWindowSurface(window_);
     if (screen == nullptr)
     {
@@ -291,6 +294,24 @@ void TDisplay::startPresenting(bool gpu)
             MADV_POPULATE_WRITE);
 }
 
+SDL_Surface* TDisplay::windowSurface()
+{
+    return wayland_ ? wayland_->surface() : SDL_GetWindowSurface(window_);
+}
+
+void TDisplay::updateWindowSurface(const SDL_Rect* rects, int count)
+{
+    if (wayland_)
+    {
+        const SDL_Rect all = {0, 0, shownWidth_, shownHeight_};
+        wayland_->present(rects != nullptr ? rects : &all, rects != nullptr ? count : 1);
+    }
+    else if (rects != nullptr)
+        SDL_UpdateWindowSurfaceRects(window_, rects, count);
+    else
+        SDL_UpdateWindowSurface(window_);
+}
+
 TDisplay::~TDisplay()
 {
     if (texture_ != nullptr)
@@ -298,6 +319,7 @@ TDisplay::~TDisplay()
     if (renderer_ != nullptr)
         SDL_DestroyRenderer(renderer_);
     SDL_FreeSurface(frameSurface_);
+    wayland_.reset();
     // A window another program destroyed never tells it was unmapped, which SDL waits for.
     if (!lostDisplayReason().empty())
         x11_->windowGone(window_);
@@ -453,7 +475,7 @@ void TDisplay::startSurface(SDL_Surface* screen)
 // There is no retrace to wait for on this path: the game's 16 ms timer paces the frames.
 void TDisplay::presentThroughSurface()
 {
-    SDL_Surface* screen = SDL_GetWindowSurface(window_);
+    SDL_Surface* screen = windowSurface();
     if (screen == nullptr)
         return;  // none while the window is being remade; the next frame gets one
     const bool fresh =
@@ -516,7 +538,7 @@ void TDisplay::presentThroughSurface()
     else if (++stillFrames_ > 2 * stillFramesPresented)
         stillFrames_ = stillFramesPresented + 1;
     if (whole)
-        SDL_UpdateWindowSurface(window_);  // the bars too
+        updateWindowSurface(nullptr, 0);  // the bars too
     else if (stillFrames_ <= stillFramesPresented || stillFrames_ == 2 * stillFramesPresented)
-        SDL_UpdateWindowSurfaceRects(window_, rects_.data(), int(rects_.size()));
+        updateWindowSurface(rects_.data(), int(rects_.size()));
 }

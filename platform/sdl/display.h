@@ -18,6 +18,7 @@ struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Window;
 union SDL_Event;
+class TWaylandSurface;
 class TX11Screen;
 
 class TDisplay
@@ -51,6 +52,9 @@ public:
 private:
     void openRenderer();
     void startPresenting(bool gpu);
+    // The window surface and its update (rects null: all of it), SDL's or, on Wayland, ours.
+    SDL_Surface* windowSurface();
+    void updateWindowSurface(const SDL_Rect* rects, int count);
     void presentThroughRenderer(bool synchronised);
     void presentThroughSurface();
     void startSurface(SDL_Surface* screen);
@@ -63,6 +67,7 @@ private:
     SDL_Texture* texture_ = nullptr;       // the frame on the renderer path
     SDL_Surface* frameSurface_ = nullptr;  // the frame's own pixels, as a blit source
     std::unique_ptr<TX11Screen> x11_;
+    std::unique_ptr<TWaylandSurface> wayland_;  // the window surface on Wayland without a GPU
     bool vsync_ = true;
 
     // Full screen is SDL's (with a window manager, or an exclusive mode) or, on a bare X
