@@ -1,9 +1,9 @@
 #!/bin/bash
 # The real program on native Wayland without a GPU: weston with its pixman renderer, in a
 # window of a private virtual X server, and the game with DISPLAY unset. It shows the title
-# frame, takes keys (Space, Alt+Enter there and back), leaves with status 0 on Escape, names
-# its window after the desktop ID, and writes nothing on standard error but libdecor's note
-# where no decoration plugin is installed. Without OpenGL, which SDL needs there for any
+# frame, takes keys (Space, Alt+Enter there and back), keeps its picture whole as the view
+# scrolls, leaves with status 0 on Escape, names its window after the desktop ID, and writes
+# nothing on standard error but libdecor's note where no decoration plugin is installed. Without OpenGL, which SDL needs there for any
 # picture, it ends with one line and status 1.
 # Usage: wayland_test.sh BUILD_DIR      (exit 77, CTest's skip code, when a tool is missing;
 # under CI, with QUORVELDAN_CI set, it fails instead)
@@ -103,6 +103,28 @@ sleep 1.5
 shot again
 topRowsDiffer again && fail "the second Alt+Enter did not bring full screen back"
 echo "ok: Space starts a game, Alt+Enter makes a window and full screen again"
+
+# The bar lifted, so the view scrolls and most rows change, then let go until the ball rests:
+# the picture built up from changed rows in the two buffers by turns is the one drawn whole
+# into fresh buffers after Alt+Enter there and back.
+timeout 5 xdotool keydown a keydown Up sleep 1.2 keyup a keyup Up 2> "$work/xdotool.log" ||
+    fail "xdotool could not hold A and Up"
+shot rest
+for _ in $(seq 20); do
+    sleep 0.5
+    shot later
+    [ "$(differing later rest)" = 0 ] && break
+    mv "$work/later.png" "$work/rest.png"
+done
+[ "$(differing later rest)" = 0 ] || fail "the picture did not come to rest"
+pressKeys alt+Return
+sleep 1.5
+pressKeys alt+Return
+sleep 1.5
+shot redrawn
+[ "$(differing redrawn rest)" = 0 ] ||
+    fail "the picture drawn whole differs from the one built up: $(differing redrawn rest) pixels"
+echo "ok: the scrolled picture, row by row in two buffers, is the one drawn whole"
 
 pressKeys Escape
 waitForGameExit "$exitSeconds" Escape
