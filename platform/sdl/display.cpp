@@ -273,8 +273,8 @@ void TDisplay::startPresenting(bool gpu)
     if (screen == nullptr)
     {
         // No window surface to be had (a screen format SDL cannot write, or no OpenGL for
-        // the texture behind Wayland's): SDL's renderer presents instead, whatever it can
-        // find; without it the game would run on unseen.
+        // the texture SDL backs one with where its driver has none): SDL's renderer presents
+        // instead, whatever it can find; without it the game would run on unseen.
         const std::string surfaceReason = SDL_GetError();
         openRenderer();
         if (renderer_ == nullptr)
