@@ -373,6 +373,8 @@ void TDisplay::toggleFullScreen()
         if (fullScreenFlags_ != 0)
             SDL_SetWindowFullscreen(window_, 0);
         SDL_SetWindowResizable(window_, SDL_TRUE);
+        // Again now it can be resized: SDL 2.26 on Wayland tells the compositor of none else.
+        SDL_SetWindowMinimumSize(window_, minimumWidth, minimumHeight);
         const TScreenRect window = windowed_.value_or(TScreenRect{
             screen_.x + (screen_.w - windowedWidth) / 2,
             screen_.y + (screen_.h - windowedHeight) / 2, windowedWidth, windowedHeight});
