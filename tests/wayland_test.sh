@@ -3,8 +3,8 @@
 # window of a private virtual X server, and the game with DISPLAY unset. It shows the title
 # frame, takes keys (Space, Alt+Enter there and back), keeps its picture whole as the view
 # scrolls, leaves with status 0 on Escape, names its window after the desktop ID, and writes
-# nothing on standard error but libdecor's note where no decoration plugin is installed. Without OpenGL, which SDL needs there for any
-# picture, it ends with one line and status 1.
+# nothing on standard error. Without OpenGL, which SDL needs there for any window, it ends
+# with one line and status 1.
 # Usage: wayland_test.sh BUILD_DIR      (exit 77, CTest's skip code, when a tool is missing;
 # under CI, with QUORVELDAN_CI set, it fails instead)
 set -u
@@ -52,6 +52,10 @@ startXvfb 800x600x24
 # some in a library already unloaded, which no suppression can name. The X11 tests check the
 # game's own for leaks; here AddressSanitizer checks everything else.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+# No decorations: libdecor draws none without a plugin and says so, and with one, back in full
+# screen on a screen no larger than the window, leaves the picture where the decorated window
+# stood (as with SDL's own window surface). What is tested here is the picture itself.
+export SDL_VIDEO_WAYLAND_ALLOW_LIBDECOR=0
 mkdir -m 700 "$work/runtime"
 XDG_RUNTIME_DIR=$work/runtime weston --backend=x11-backend.so --use-pixman --socket=wayland-test \
     --width=800 --height=600 --idle-time=0 --no-config > "$work/weston.log" 2>&1 &
@@ -131,9 +135,8 @@ waitForGameExit "$exitSeconds" Escape
 [ "$exitStatus" -eq 0 ] || fail "exit status $exitStatus after Escape, expected 0"
 echo "ok: Escape ends the game with status 0"
 
-# Without a decoration plugin libdecor says so; the compose line of X11's setting must not show.
-grep -v '^\[' "$work/protocol" | grep -v -e '^Couldn.t open plugin directory' \
-    -e '^No plugins found, falling back on no decorations' > "$work/game.log"
+# Nothing but the protocol log: no compose line from X11's setting, for one.
+grep -v '^\[' "$work/protocol" > "$work/game.log"
 [ -s "$work/game.log" ] && fail "the game wrote on standard error"
 echo "ok: nothing on standard error"
 
