@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <string>
 #include <string_view>
 
 namespace
@@ -36,10 +37,13 @@ bool mayReachWayland()
     return isSet(SDL_getenv("XDG_RUNTIME_DIR")) || (isSet(name) && name[0] == '/');
 }
 
-}  // namespace
-
-std::string noDisplayReason(const char* x11Display, const char* waylandDisplay)
+// The "no display" line's reason in a player's words: which of DISPLAY and WAYLAND_DISPLAY
+// was set, and that nothing answered there; SDL's own reason where the player chose a driver.
+std::string noDisplayReason(const char* x11Display, const char* waylandDisplay, const char* asked)
 {
+    if (asked != nullptr)
+        return std::string("SDL_VIDEODRIVER=") + asked + " gives none (SDL: " + SDL_GetError() +
+               ")";
     std::string reason = "the game needs an X11 or Wayland desktop, and ";
     if (!isSet(x11Display) && !isSet(waylandDisplay))
         return reason + "none was found (DISPLAY and WAYLAND_DISPLAY are unset)";
@@ -51,6 +55,8 @@ std::string noDisplayReason(const char* x11Display, const char* waylandDisplay)
             std::string(isSet(x11Display) ? " or" : "") + " WAYLAND_DISPLAY=" + waylandDisplay;
     return reason;
 }
+
+}  // namespace
 
 TVideoSubsystem::TVideoSubsystem()
 {
@@ -66,12 +72,13 @@ TVideoSubsystem::TVideoSubsystem()
     SDL_setenv("SDL_VIDEO_X11_WMCLASS", desktopId, 0);
     SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", desktopId, 0);
     // Only the drivers that show a picture, in SDL's order: left to itself SDL 2.26 falls back
-    // to its offscreen driver, where the game would run unseen.
+    // to its offscreen driver, where the game would run unseen. Wayland only where libwayland
+    // can look for a compositor at all, or it says on standard error that it cannot.
     if (asked == nullptr)
         SDL_SetHint(SDL_HINT_VIDEODRIVER, mayReachWayland() ? "x11,wayland,KMSDRM" : "x11,KMSDRM");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        throw TStartupError("no display: " +
-                            noDisplayReason(SDL_getenv("DISPLAY"), SDL_getenv("WAYLAND_DISPLAY")));
+        throw TStartupError("no display: " + noDisplayReason(SDL_getenv("DISPLAY"),
+                                                             SDL_getenv("WAYLAND_DISPLAY"), asked));
     // Before the first request that can meet a window destroyed from outside: SDL's own error
     // handler would hang in it.
     watchDisplay();

@@ -3,8 +3,6 @@
 // sound, so that a machine without a display says so in one line and nothing about sound.
 #pragma once
 
-#include <string>
-
 class TVideoSubsystem
 {
 public:
@@ -17,7 +15,3 @@ public:
     TVideoSubsystem(const TVideoSubsystem&) = delete;
     TVideoSubsystem& operator=(const TVideoSubsystem&) = delete;
 };
-
-// The "no display" line's reason, from the values of DISPLAY and WAYLAND_DISPLAY (null when
-// unset): which of them was set, and that nothing answered there.
-std::string noDisplayReason(const char* x11Display, const char* waylandDisplay);
