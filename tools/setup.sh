@@ -2,8 +2,8 @@
 # Sourced, not run. Safe to run again: it installs only what is missing.
 
 # What building and playing need; testing adds quorveldan_test_packages.
-quorveldan_packages=(g++ cmake make pkg-config libsdl2-dev libx11-dev libwayland-dev libpng-dev
-                     zlib1g-dev libfreetype-dev fonts-roboto-unhinted)
+quorveldan_packages=(g++ cmake make pkg-config libsdl2-dev libx11-dev libxext-dev libwayland-dev
+                     libpng-dev zlib1g-dev libfreetype-dev fonts-roboto-unhinted)
 # The font tests and the canvas benchmark measure against DejaVu Sans, whatever the game ships;
 # the install and package tests add the .deb's tools and validators; the window tests a window
 # manager and a window to cover the game with, and a Wayland compositor.

@@ -1,6 +1,7 @@
 // platform/sdl/display.cpp
 #include <platform/sdl/display.h>
 
+#include <platform/sdl/deep_colour_surface.h>
 #include <platform/sdl/gpu_nodes.h>
 #include <platform/sdl/lost_display.h>
 #include <platform/sdl/wayland_surface.h>
@@ -207,9 +208,11 @@ TDisplay::TDisplay(TCanvas& frame, int depth, int rate)
         throw TStartupError("cannot open the full-screen window " + sdlReason());
     x11_ = std::make_unique<TX11Screen>(window_);
     // A deep-colour X screen (30 bits, 10 to a channel) has a format SDL 2.26 cannot make a
-    // window surface in; such a screen also offers a visual of 8-bit channels, which it can.
-    // The window is not yet shown, so making it again shows nothing.
-    if (SDL_GetWindowPixelFormat(window_) == SDL_PIXELFORMAT_UNKNOWN)
+    // window surface in: the game keeps its own, or failing that (no MIT-SHM) takes a visual
+    // of 8-bit channels, which such a screen also offers and SDL can use, at the cost of the
+    // server converting it. The window is not yet shown, so making it again shows nothing.
+    if (SDL_GetWindowPixelFormat(window_) == SDL_PIXELFORMAT_UNKNOWN &&
+        !(ownSurface_ = TDeepColourSurface::open(window_)))
     {
         if (const unsigned long visual = x11_->eightBitVisual(); visual != 0)
         {
@@ -264,10 +267,14 @@ void TDisplay::startPresenting(bool gpu)
     {
         openRenderer();
         if (renderer_ != nullptr)
+        {
+            ownSurface_.reset();
             return;
+        }
     }
-    wayland_ = TWaylandSurface::open(window_);
-    if (wayland_)
+    if (!ownSurface_)
+        ownSurface_ = TWaylandSurface::open(window_);
+    if (ownSurface_)
         return;
     SDL_Surface* screen = SDL_GetWindowSurface(window_);
     if (screen == nullptr)
@@ -296,15 +303,15 @@ void TDisplay::startPresenting(bool gpu)
 
 SDL_Surface* TDisplay::windowSurface()
 {
-    return wayland_ ? wayland_->surface() : SDL_GetWindowSurface(window_);
+    return ownSurface_ ? ownSurface_->surface() : SDL_GetWindowSurface(window_);
 }
 
 void TDisplay::updateWindowSurface(const SDL_Rect* rects, int count)
 {
-    if (wayland_)
+    if (ownSurface_)
     {
         const SDL_Rect all = {0, 0, shownWidth_, shownHeight_};
-        wayland_->present(rects != nullptr ? rects : &all, rects != nullptr ? count : 1);
+        ownSurface_->present(rects != nullptr ? rects : &all, rects != nullptr ? count : 1);
     }
     else if (rects != nullptr)
         SDL_UpdateWindowSurfaceRects(window_, rects, count);
@@ -319,7 +326,7 @@ TDisplay::~TDisplay()
     if (renderer_ != nullptr)
         SDL_DestroyRenderer(renderer_);
     SDL_FreeSurface(frameSurface_);
-    wayland_.reset();
+    ownSurface_.reset();
     // A window another program destroyed never tells it was unmapped, which SDL waits for.
     if (!lostDisplayReason().empty())
         x11_->windowGone(window_);

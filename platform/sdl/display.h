@@ -18,7 +18,7 @@ struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Window;
 union SDL_Event;
-class TWaylandSurface;
+class TOwnSurface;
 class TX11Screen;
 
 class TDisplay
@@ -52,7 +52,7 @@ public:
 private:
     void openRenderer();
     void startPresenting(bool gpu);
-    // The window surface and its update (rects null: all of it), SDL's or, on Wayland, ours.
+    // The window surface and its update (rects null: all of it), SDL's or our own.
     SDL_Surface* windowSurface();
     void updateWindowSurface(const SDL_Rect* rects, int count);
     void presentThroughRenderer(bool synchronised);
@@ -67,7 +67,8 @@ private:
     SDL_Texture* texture_ = nullptr;       // the frame on the renderer path
     SDL_Surface* frameSurface_ = nullptr;  // the frame's own pixels, as a blit source
     std::unique_ptr<TX11Screen> x11_;
-    std::unique_ptr<TWaylandSurface> wayland_;  // the window surface on Wayland without a GPU
+    // The window surface where SDL has none: on Wayland, on a deep-colour X screen.
+    std::unique_ptr<TOwnSurface> ownSurface_;
     bool vsync_ = true;
 
     // Full screen is SDL's (with a window manager, or an exclusive mode) or, on a bare X

@@ -4,14 +4,14 @@
 // software rasteriser while the picture moves, where these cost what X11's shared memory does.
 #pragma once
 
+#include <platform/sdl/own_surface.h>
+
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
 
-struct SDL_Rect;
-struct SDL_Surface;
 struct SDL_Window;
 struct wl_buffer;
 struct wl_display;
@@ -19,21 +19,17 @@ struct wl_event_queue;
 struct wl_shm;
 struct wl_surface;
 
-class TWaylandSurface
+class TWaylandSurface : public TOwnSurface
 {
 public:
     // Null unless window is a Wayland window and the compositor offers shared memory.
     static std::unique_ptr<TWaylandSurface> open(SDL_Window* window);
-    ~TWaylandSurface();
+    ~TWaylandSurface() override;
     TWaylandSurface(const TWaylandSurface&) = delete;
     TWaylandSurface& operator=(const TWaylandSurface&) = delete;
 
-    // What to draw the next picture into: the window's size in SDL_PIXELFORMAT_RGB888, holding
-    // the picture last presented. The same object while the window keeps its size, a new one
-    // (of undefined contents) after it changed; null when no buffer can be had.
-    SDL_Surface* surface();
-    // Shows what was drawn since surface(): count rectangles of it changed, none for nothing.
-    void present(const SDL_Rect* rects, int count);
+    SDL_Surface* surface() override;
+    void present(const SDL_Rect* rects, int count) override;
 
 private:
     struct TBuffer
