@@ -42,6 +42,8 @@ constexpr unsigned glRendererName = 0x1F01;        // GL_RENDERER, for glGetStri
 // made only every half second: enough to meet the X error that tells of a window another
 // program took away, which only a request is answered with.
 constexpr int stillFramesPresented = 30;
+// Two seconds of frames.
+constexpr int framesWithoutSurfaceAllowed = 125;
 
 std::string sdlReason()
 {
@@ -491,7 +493,15 @@ void TDisplay::presentThroughSurface()
 {
     SDL_Surface* screen = windowSurface();
     if (screen == nullptr)
-        return;  // none while the window is being remade; the next frame gets one
+    {
+        // None while the window is being remade, and the next frame gets one; one that never
+        // comes back would leave the game running on unseen.
+        if (++framesWithoutSurface_ > framesWithoutSurfaceAllowed)
+            throw TDisplayLost(std::string("the window has no picture to draw in (SDL: ") +
+                               SDL_GetError() + ")");
+        return;
+    }
+    framesWithoutSurface_ = 0;
     const bool fresh =
         screen != shownSurface_ || screen->w != shownWidth_ || screen->h != shownHeight_;
     if (fresh)

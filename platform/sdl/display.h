@@ -84,7 +84,8 @@ private:
     SDL_Surface* shownSurface_ = nullptr;
     int shownWidth_ = 0, shownHeight_ = 0;
     bool pictureLost_ = true;
-    int stillFrames_ = 0;  // frames in a row that changed nothing
+    int stillFrames_ = 0;           // frames in a row that changed nothing
+    int framesWithoutSurface_ = 0;  // presents in a row the window had no surface for
     TScreenRect picture_;
     std::unique_ptr<TScaler> scaler_;  // set when the surface is scaled in our format
     const std::vector<TRowSpan> everyRow_;
