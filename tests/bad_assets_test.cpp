@@ -1,6 +1,6 @@
 // Both programs with each of their nine assets missing, empty, cut short or garbage: one line
 // on standard error naming the file by its full path, a clean non-zero exit, never a crash or
-// a hang, and the game's display never opened.
+// a hang, and no frame of the game ever shown.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -60,21 +60,49 @@ public:
     }
     fs::path data(const std::string& file) const { return root_ / "data" / file; }
 
-    // The game with a video driver SDL does not have, so opening the display fails with a
-    // message of its own: an asset's message instead proves the display was never opened.
-    // The dummy audio driver stands in for a sound card.
+    // The game runs on SDL's dummy video driver, which saves each frame shown to it as a BMP
+    // file in the working folder, the program's own; the dummy audio driver stands in for a
+    // sound card.
     TRun run(const std::string& program) const
     {
+        return runCommand("timeout -s KILL 60 '" + (root_ / program).string() + "'");
+    }
+
+    // The game until its first frame has been shown, then SIGTERM, which it takes as Escape.
+    TRun runToFirstFrame() const
+    {
+        return runCommand("(exec '" + (root_ / "quorveldan").string() +
+                          "') & game=$!; for i in $(seq 600); do [ -e '" +
+                          (root_ / "SDL_window1-00000001.bmp").string() +
+                          "' ] && break; sleep 0.1; done; kill -TERM $game; wait $game");
+    }
+
+    // The frames the game was shown by the last run.
+    int frameCount() const { return int(frames().size()); }
+
+private:
+    std::vector<fs::path> frames() const
+    {
+        std::vector<fs::path> found;
+        for (const fs::directory_entry& entry : fs::directory_iterator(root_))
+            if (entry.path().extension() == ".bmp")
+                found.push_back(entry.path());
+        return found;
+    }
+
+    TRun runCommand(const std::string& program) const
+    {
+        for (const fs::path& frame : frames())
+            fs::remove(frame);
         const fs::path errors = root_ / "errors.txt";
-        const std::string command = "cd / && SDL_VIDEODRIVER=no-such-driver SDL_AUDIODRIVER=dummy "
-                                    "timeout -s KILL 60 '" +
-                                    (root_ / program).string() + "' < /dev/null > /dev/null 2> '" +
-                                    errors.string() + "'";
+        const std::string command =
+            "cd / && export SDL_VIDEODRIVER=dummy SDL_VIDEO_DUMMY_SAVE_FRAMES=1 "
+            "SDL_AUDIODRIVER=dummy && { " +
+            program + "; } < /dev/null > /dev/null 2> '" + errors.string() + "'";
         const int raw = std::system(command.c_str());
         return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readFile(errors)};
     }
 
-private:
     fs::path root_;
 };
 
@@ -102,16 +130,14 @@ std::string lyingWav(std::string bytes)
 
 }  // namespace
 
-// The control for the test below: with every asset intact, the same run gets as far as the
-// display and stops there.
+// The control for the test below: with every asset intact, the same run shows its frames.
 TEST(BadAssets, IntactAssetsReachTheDisplay)
 {
     const TInstall install;
-    const TRun run = install.run("quorveldan");
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
-    EXPECT_NE(run.errors.find("display"), std::string::npos) << run.errors;
-    EXPECT_EQ(run.errors.find("cannot load"), std::string::npos) << run.errors;
+    const TRun run = install.runToFirstFrame();
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_GT(install.frameCount(), 0);
+    EXPECT_EQ(run.errors, "");
 }
 
 TEST(BadAssets, EachAssetDamagedStopsBothProgramsWithOneLine)
@@ -178,6 +204,7 @@ TEST(BadAssets, EachAssetDamagedStopsBothProgramsWithOneLine)
             EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
             EXPECT_NE(run.errors.find("cannot load " + path.string() + ": "), std::string::npos)
                 << run.errors;
+            EXPECT_EQ(install.frameCount(), 0);
         }
     }
 }

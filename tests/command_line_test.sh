@@ -1,7 +1,7 @@
 #!/bin/bash
 # The program's options: -h/--help and -V/--version print and leave with status 0 without opening
 # the display or the sound; anything else gets one line and the usage on standard error and
-# status 2. With no argument it starts the game as ever.
+# status 2. With no argument it starts the game, trying the display first.
 # Usage: command_line_test.sh BUILD_DIR VERSION
 set -u
 
@@ -83,9 +83,21 @@ for c in "${cases[@]}"; do
 done
 echo "ok: unknown arguments get the message and the usage, status 2"
 
-# The same probe on a start without arguments: it opens the sound, then fails on the display.
-run
-[ "$status" -eq 1 ] || fail "without arguments and without a display: status $status, expected 1"
-[ -e "$work/sound.raw" ] || fail "without arguments the sound was not opened: the probe sees nothing"
-echo "ok: without arguments the game starts as ever (sound opened, no display: status 1)"
+# Without arguments the game starts, and the display is tried before the sound: with no
+# display to be had there is one line in a player's words and status 1, and nothing was said
+# about sound or opened for it (libwayland, too, keeps quiet without a runtime folder).
+for c in "-u DISPLAY -u XDG_RUNTIME_DIR|none was found" "DISPLAY=/nonexistent/x11:0|DISPLAY=/nonexistent/x11:0" \
+         "-u DISPLAY XDG_RUNTIME_DIR=$work|none was found"; do
+    read -r -a environment <<< "${c%%|*}"
+    rm -f "$work/sound.raw"
+    env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "${environment[@]}" SDL_AUDIODRIVER=disk \
+        SDL_DISKAUDIOFILE="$work/sound.raw" timeout -s KILL 30 "$program" \
+        > "$work/out" 2> "$work/err" < /dev/null
+    status=$?
+    [ "$status" -eq 1 ] || fail "no display (${c%%|*}): status $status, expected 1"
+    [ "$(wc -l < "$work/err")" -eq 1 ] && grep -q "^quorveldan: no display: .*${c#*|}" "$work/err" ||
+        fail "no display (${c%%|*}): expected one line naming '${c#*|}', got: $(cat "$work/err")"
+    [ -e "$work/sound.raw" ] && fail "no display (${c%%|*}): the sound was opened"
+done
+echo "ok: without a display: status 1 and one line, $(cat "$work/err")"
 echo "PASS"

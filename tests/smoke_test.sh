@@ -69,14 +69,15 @@ echo "ok: the screen shows a picture (mean brightness $mean)"
 sendKeys Escape Escape
 expectCleanExit "Escape"
 
-# No sound device to be had: the game plays on, silently, and its first line says so, ahead
-# of the lines libasound writes when it finds no configuration.
+# No sound device to be had: the game plays on, silently, and its first line says so; the
+# lines libasound writes when it finds no configuration stay off the terminal.
 SDL_AUDIODRIVER=alsa ALSA_CONFIG_PATH="$work/no-such.conf" startGame
 kill -INT "$gamePid"
 expectCleanExit "SIGINT with no sound device"
 noSound='quorveldan: no sound device (.*): playing without sound'
 head -n 1 "$work/game.log" | grep -qx "$noSound" || fail "no '$noSound' as the first line"
 [ "$(grep -cx "$noSound" "$work/game.log")" -eq 1 ] || fail "'$noSound' more than once"
+grep -q '^ALSA lib' "$work/game.log" && fail "libasound's own lines on standard error"
 echo "ok: without a sound device: $(head -n 1 "$work/game.log")"
 
 # A mode of the game's own size, as a real monitor lists one: the game switches to it, so each

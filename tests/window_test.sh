@@ -1,9 +1,10 @@
 #!/bin/bash
 # The real program's window on a private virtual X server: the whole picture comes back after
-# another window covered it, Alt+Enter makes an 800x600 window and back, and when the screen
-# changes size (xrandr) the picture is letterboxed to the new size, with and without a window
-# manager; the window carries data/icon.png, and starts as well without one. Pictures are
-# compared with a game started on a screen of that size.
+# another window covered it, Alt+Enter makes an 800x600 window and back, the window shrinks no
+# further than 320x240 and keeps the size and place the player gave it, its class is the
+# desktop ID, and when the screen changes size (xrandr) the picture is letterboxed to the new
+# size, with and without a window manager; the window carries data/icon.png, and starts as
+# well without one. Pictures are compared with a game started on a screen of that size.
 # Usage: window_test.sh BUILD_DIR      (exit 77, CTest's skip code, when a tool is missing;
 # under CI, with QUORVELDAN_CI set, it fails instead)
 set -u
@@ -137,6 +138,36 @@ for _ in 1 2; do
 done
 [ "$sizes" = "$large 800x600 $large" ] || fail "window sizes $sizes, expected $large 800x600 $large"
 echo "ok: Alt+Enter twice: $sizes"
+
+# Docks match the window to its menu entry by class.
+xprop -id "$window" WM_CLASS | grep -qx 'WM_CLASS(STRING) = "org.quorveldan.quorveldan", "org.quorveldan.quorveldan"' ||
+    fail "the window's class is not the desktop ID: $(xprop -id "$window" WM_CLASS)"
+echo "ok: WM_CLASS is the desktop ID"
+
+# The window shrinks no further than 320x240, and keeps the size and place the player gave it
+# across full screen and back.
+geometry()
+{
+    xwininfo -id "$window" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+                                  /Width:/ {w=$NF} /Height:/ {h=$NF} END {print w "x" h "+" x "+" y}'
+}
+sendKeys alt+Return Alt+Enter
+sleep "$settleSeconds"
+xdotool windowsize "$window" 50 40
+sleep "$settleSeconds"
+[ "$(size -id "$window")" = 320x240 ] || fail "the window shrunk to $(size -id "$window"), below 320x240"
+echo "ok: the window shrinks no further than 320x240"
+xdotool windowsize "$window" 640 400 windowmove "$window" 150 120
+sleep "$settleSeconds"
+chosen=$(geometry)
+for _ in 1 2; do
+    sendKeys alt+Return Alt+Enter
+    sleep "$settleSeconds"
+done
+[ "$(geometry)" = "$chosen" ] || fail "the window came back as $(geometry), the player left it at $chosen"
+echo "ok: full screen and back: the window is again $chosen"
+sendKeys alt+Return Alt+Enter
+sleep "$settleSeconds"
 
 screenMode small
 sleep "$settleSeconds"

@@ -2,14 +2,14 @@
 # Sourced, not run. Safe to run again: it installs only what is missing.
 
 # What building and playing need; testing adds quorveldan_test_packages.
-quorveldan_packages=(g++ cmake make pkg-config libsdl2-dev libx11-dev libpng-dev zlib1g-dev
-                     libfreetype-dev fonts-roboto-unhinted)
+quorveldan_packages=(g++ cmake make pkg-config libsdl2-dev libx11-dev libxext-dev libwayland-dev
+                     libpng-dev zlib1g-dev libfreetype-dev fonts-roboto-unhinted)
 # The font tests measure against DejaVu Sans, whatever the game ships; the install and
-# package tests add the .deb's tools and validators, the window tests a window manager and a
-# window to move the focus to.
+# package tests add the .deb's tools and validators, the window tests a window manager, a
+# window to move the focus to or cover the game with, and a Wayland compositor.
 quorveldan_test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils
                           x11-xserver-utils imagemagick fonts-dejavu-core dpkg-dev file lintian
-                          desktop-file-utils appstream man-db openbox xterm)
+                          desktop-file-utils appstream man-db openbox xterm weston)
 
 quorveldan_as_root() {
     if [ "$(id -u)" -eq 0 ]; then

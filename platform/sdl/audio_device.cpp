@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <string>
 #include <sys/mman.h>
@@ -28,10 +29,9 @@ void SDLCALL fillBuffer(void* userdata, Uint8* stream, int bytes)
                                                           bytes / bytesPerFrame);
 }
 
-// What the sound libraries write on standard error while the device opens (libasound lists
-// every configuration step that found no card) is held in memory, so that the player reads
-// our one line about it first; their lines follow it unchanged. Without a standard error or
-// a memory file to hold it in, nothing is held and the order is theirs.
+// What the sound libraries write on standard error while the device opens is held in memory,
+// so that the player reads our one line about it first; their lines follow it unchanged. Without a
+// standard error or a memory file to hold it in, nothing is held and the order is theirs.
 class THeldErrors
 {
 public:
@@ -94,6 +94,24 @@ private:
     int saved_ = -1;
 };
 
+// snd_lib_error_handler_t: file, line, function, error number, printf format and values.
+void dropAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+// libasound reports each step of its configuration that found no card (a dozen lines a player
+// cannot act on, again each time SDL's device watcher looks) through an error handler that
+// prints them; ours drops them. SDL loads the same library, so it is loaded here first to reach
+// the handler, and kept, as SDL keeps its own. Without libasound there is nothing to quiet.
+void quietAlsa()
+{
+    using THandler = void (*)(const char*, int, const char*, int, const char*, ...);
+    void* library = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr)
+        return;
+    if (auto setHandler =
+            reinterpret_cast<int (*)(THandler)>(dlsym(library, "snd_lib_error_set_handler")))
+        setHandler(dropAlsaMessage);
+}
+
 }  // namespace
 
 TAudioDevice::TAudioDevice()
@@ -101,6 +119,7 @@ TAudioDevice::TAudioDevice()
     // No audio subsystem or no device is no error: the game plays on silently, its mixer at
     // the rate a device would most likely have had, and says so in one line.
     int rate = preferredRate;
+    quietAlsa();
     THeldErrors held;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0)
     {

@@ -13,7 +13,8 @@ public:
     // Opens the default output device, or leaves sound off when there is none: the mixer
     // exists either way, so channels and loaded sounds stay valid in a silent game. Without a
     // device, "quorveldan: no sound device (SDL's reason): playing without sound" goes to
-    // standard error ahead of whatever the sound libraries wrote while they looked for one.
+    // standard error ahead of whatever the sound libraries wrote while they looked for one,
+    // libasound's error messages left out, then and later.
     TAudioDevice();
     ~TAudioDevice();
     TAudioDevice(const TAudioDevice&) = delete;

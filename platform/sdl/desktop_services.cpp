@@ -8,6 +8,7 @@
 #include <platform/sdl/lost_display.h>
 #include <platform/sdl/session_bus.h>
 #include <platform/sdl/signal_handlers.h>
+#include <platform/sdl/video_subsystem.h>
 
 #include <platform/formats/wav_file.h>
 #include <platform/program_folder.h>
@@ -47,10 +48,12 @@ public:
 
 }  // namespace
 
-// Declared in the order they must start; they close in reverse, SDL itself last.
+// Declared in the order they must start; they close in reverse, SDL itself last. The display
+// is tried before the sound: without one the game ends with that one line alone.
 struct TDesktopServices::TImpl
 {
     TSdlLibrary sdl;
+    TVideoSubsystem video;
     TAudioDevice audio;
     TKeyboard keyboard;
     TGamepads gamepads;

@@ -14,8 +14,9 @@ class TDesktopServices : public TServices
 {
 public:
     // Makes the program's own folder (through the resolved executable path) the working
-    // directory and opens sound output; without a sound device every sound operation does
-    // nothing and the game plays silently. SIGINT, SIGTERM, SIGHUP and SIGQUIT count as an
+    // directory, connects to the display (TStartupError "no display: ..." without one) and
+    // opens sound output; without a sound device every sound operation does nothing and the
+    // game plays silently. SIGINT, SIGTERM, SIGHUP and SIGQUIT count as an
     // Escape press. A broken connection to the X server ends the process with one line and
     // status 255.
     TDesktopServices();

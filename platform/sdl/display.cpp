@@ -1,9 +1,11 @@
 // platform/sdl/display.cpp
 #include <platform/sdl/display.h>
 
+#include <platform/sdl/deep_colour_surface.h>
 #include <platform/sdl/gpu_nodes.h>
 #include <platform/sdl/lost_display.h>
 #include <platform/sdl/texture_rows.h>
+#include <platform/sdl/wayland_surface.h>
 #include <platform/sdl/x11_screen.h>
 
 #include <platform/png_file.h>
@@ -28,6 +30,8 @@ namespace
 constexpr const char* windowTitle = "QUORVELDAN";
 constexpr int windowedWidth = 800;  // Alt+Enter's window, before the player resizes it
 constexpr int windowedHeight = 600;
+constexpr int minimumWidth = 320;  // the smallest window in which the texts still read
+constexpr int minimumHeight = 240;
 constexpr const char* iconPath = "data/icon.png";  // 64 x 64, for the task bar and Alt+Tab
 constexpr int bytesPerPixel = 4;                   // a canvas pixel: 0x00RRGGBB
 constexpr unsigned glRendererName = 0x1F01;        // GL_RENDERER, for glGetString
@@ -38,6 +42,8 @@ constexpr unsigned glRendererName = 0x1F01;        // GL_RENDERER, for glGetStri
 // made only every half second: enough to meet the X error that tells of a window another
 // program took away, which only a request is answered with.
 constexpr int stillFramesPresented = 30;
+// Two seconds of frames.
+constexpr int framesWithoutSurfaceAllowed = 125;
 
 std::string sdlReason()
 {
@@ -47,26 +53,6 @@ std::string sdlReason()
 bool sameName(std::string_view a, std::string_view b)
 {
     return a.size() == b.size() && SDL_strncasecmp(a.data(), b.data(), a.size()) == 0;
-}
-
-// SDL_VIDEODRIVER may be a comma-separated list of drivers to try.
-bool namesDriver(std::string_view list, std::string_view driver)
-{
-    while (!list.empty())
-    {
-        const std::size_t comma = list.find(',');
-        if (sameName(list.substr(0, comma), driver))
-            return true;
-        list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
-    }
-    return false;
-}
-
-// SDL 2.26 falls back to these when no display server answers; the game would then run
-// where nobody can see it.
-bool showsNothing(std::string_view driver)
-{
-    return sameName(driver, "offscreen") || sameName(driver, "dummy");
 }
 
 // Depth counts storage bits: X11 reports its 32-bit modes as 24 bits of colour
@@ -178,34 +164,6 @@ void copyRows(const TCanvas& frame, const SDL_Rect& source, SDL_Surface* screen,
 
 }  // namespace
 
-TDisplay::TVideo::TVideo()
-{
-    const std::string noDisplay = "no display: cannot open the X11 or Wayland display ";
-    // The game reads keys, never text, so libX11's input method need not parse the locale's
-    // Compose table to open: 49 of the 64 million instructions SDL's X11 start takes. A
-    // player's own setting stays.
-    SDL_setenv("XCOMPOSEFILE", "/dev/null", 0);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        throw TStartupError(noDisplay + sdlReason());
-    // Before the first request that can meet a window destroyed from outside: SDL's own error
-    // handler would hang in it.
-    watchDisplay();
-    const char* driver = SDL_GetCurrentVideoDriver();
-    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-    if (showsNothing(driver) && (asked == nullptr || !namesDriver(asked, driver)))
-    {
-        const std::string reason = "(SDL fell back to its " + std::string(driver) + " driver)";
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        throw TStartupError(noDisplay + reason);
-    }
-}
-
-TDisplay::TVideo::~TVideo()
-{
-    // Also puts back the desktop's mode if an exclusive one was set.
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-}
-
 TDisplay::TDisplay(TCanvas& frame, int depth, int rate)
     : frame_(frame), everyRow_{{0, frame.height()}}
 {
@@ -224,9 +182,12 @@ TDisplay::TDisplay(TCanvas& frame, int depth, int rate)
     // backs a window surface with by default) costs some 3 ms of CPU a frame; the window
     // surface handed to X11 through shared memory costs a tenth of that but has no retrace
     // to wait for, so the game's 16 ms timer alone paces it. Where no device node can carry
-    // a GPU, OpenGL is not even loaded to be asked.
+    // a GPU, OpenGL is not even loaded to be asked. SDL 2's Wayland driver has no window
+    // surface of its own: there the game makes its own (TWaylandSurface), and SDL's texture
+    // stands in only if that fails.
     const bool gpu = mayHaveGpu(listDeviceNodes()) && hasHardwareOpenGl();
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (sameName(SDL_GetCurrentVideoDriver(), "x11"))
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 
     // Made covering the screen already (the whole desktop, or the corner an exclusive mode
     // shrinks the screen to), so that where full screen is ours it needs nothing more.
@@ -244,10 +205,30 @@ TDisplay::TDisplay(TCanvas& frame, int depth, int rate)
     }
     const int windowWidth = mode ? width : bounds.w;
     const int windowHeight = mode ? height : bounds.h;
-    window_ = SDL_CreateWindow(windowTitle, bounds.x, bounds.y, windowWidth, windowHeight,
-                               (gpu ? SDL_WINDOW_OPENGL : 0) | SDL_WINDOW_HIDDEN);
+    const std::uint32_t windowFlags = (gpu ? SDL_WINDOW_OPENGL : 0) | SDL_WINDOW_HIDDEN;
+    window_ =
+        SDL_CreateWindow(windowTitle, bounds.x, bounds.y, windowWidth, windowHeight, windowFlags);
     if (window_ == nullptr)
         throw TStartupError("cannot open the full-screen window " + sdlReason());
+    x11_ = std::make_unique<TX11Screen>(window_);
+    // A deep-colour X screen (30 bits, 10 to a channel) has a format SDL 2.26 cannot make a
+    // window surface in: the game keeps its own, or failing that (no MIT-SHM) takes a visual
+    // of 8-bit channels, which such a screen also offers and SDL can use, at the cost of the
+    // server converting it. The window is not yet shown, so making it again shows nothing.
+    if (SDL_GetWindowPixelFormat(window_) == SDL_PIXELFORMAT_UNKNOWN &&
+        !(ownSurface_ = TDeepColourSurface::open(window_)))
+    {
+        if (const unsigned long visual = x11_->eightBitVisual(); visual != 0)
+        {
+            SDL_SetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID, std::to_string(visual).c_str());
+            SDL_DestroyWindow(window_);
+            window_ = SDL_CreateWindow(windowTitle, bounds.x, bounds.y, windowWidth, windowHeight,
+                                       windowFlags);
+            if (window_ == nullptr)
+                throw TStartupError("cannot open the full-screen window " + sdlReason());
+        }
+    }
+    SDL_SetWindowMinimumSize(window_, minimumWidth, minimumHeight);
     // SDL only reads a blit's source, so the const frame can back the surface directly.
     frameSurface_ = SDL_CreateRGBSurfaceWithFormatFrom(
         const_cast<std::uint32_t*>(frame.pixels()), width, height, bytesPerPixel * 8,
@@ -259,7 +240,6 @@ TDisplay::TDisplay(TCanvas& frame, int depth, int rate)
         throw TStartupError("cannot wrap the frame for the display " + reason);
     }
     setIcon(window_);
-    x11_ = std::make_unique<TX11Screen>(window_);
 
     // Full screen is a window manager's service: on a bare X server SDL's request goes
     // unanswered (after SDL has waited 100 ms for an answer at every change), so there the
@@ -282,21 +262,65 @@ TDisplay::TDisplay(TCanvas& frame, int depth, int rate)
         if (fullScreenFlags_ == 0)
             coverScreen();
     }
+    startPresenting(gpu);
+}
+
+void TDisplay::startPresenting(bool gpu)
+{
     if (gpu)
-        openRenderer();
-    else if (SDL_Surface* screen = SDL_GetWindowSurface(window_))
     {
-        // The first present writes the whole surface (8 MB at 1920x1080), fresh shared memory
-        // that faults in a page at a time: 20 to 30 ms on a virtual machine. Faulted in by
-        // one call, it takes a fraction of that; the pixels are not touched. Without the call
-        // (before Linux 5.14) the present just faults them in itself.
-        const auto start = reinterpret_cast<std::uintptr_t>(screen->pixels);
-        const std::uintptr_t page = std::uintptr_t(sysconf(_SC_PAGESIZE));
-        const std::uintptr_t first = start / page * page;
-        madvise(reinterpret_cast<void*>(first),
-                start + std::size_t(screen->pitch) * std::size_t(screen->h) - first,
-                MADV_POPULATE_WRITE);
+        openRenderer();
+        if (renderer_ != nullptr)
+        {
+            ownSurface_.reset();
+            return;
+        }
     }
+    if (!ownSurface_)
+        ownSurface_ = TWaylandSurface::open(window_);
+    if (ownSurface_)
+        return;
+    SDL_Surface* screen = SDL_GetWindowSurface(window_);
+    if (screen == nullptr)
+    {
+        // No window surface to be had (a screen format SDL cannot write, or no OpenGL for
+        // the texture SDL backs one with where its driver has none): SDL's renderer presents
+        // instead, whatever it can find; without it the game would run on unseen.
+        const std::string surfaceReason = SDL_GetError();
+        openRenderer();
+        if (renderer_ == nullptr)
+            throw TStartupError("cannot show a picture on the display (SDL: " + surfaceReason +
+                                "; " + SDL_GetError() + ")");
+        return;
+    }
+    // The first present writes the whole surface (8 MB at 1920x1080), fresh shared memory
+    // that faults in a page at a time: 20 to 30 ms on a virtual machine. Faulted in by one
+    // call, it takes a fraction of that; the pixels are not touched. Without the call (before
+    // Linux 5.14) the present just faults them in itself.
+    const auto start = reinterpret_cast<std::uintptr_t>(screen->pixels);
+    const std::uintptr_t page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+    const std::uintptr_t first = start / page * page;
+    madvise(reinterpret_cast<void*>(first),
+            start + std::size_t(screen->pitch) * std::size_t(screen->h) - first,
+            MADV_POPULATE_WRITE);
+}
+
+SDL_Surface* TDisplay::windowSurface()
+{
+    return ownSurface_ ? ownSurface_->surface() : SDL_GetWindowSurface(window_);
+}
+
+void TDisplay::updateWindowSurface(const SDL_Rect* rects, int count)
+{
+    if (ownSurface_)
+    {
+        const SDL_Rect all = {0, 0, shownWidth_, shownHeight_};
+        ownSurface_->present(rects != nullptr ? rects : &all, rects != nullptr ? count : 1);
+    }
+    else if (rects != nullptr)
+        SDL_UpdateWindowSurfaceRects(window_, rects, count);
+    else
+        SDL_UpdateWindowSurface(window_);
 }
 
 TDisplay::~TDisplay()
@@ -306,6 +330,10 @@ TDisplay::~TDisplay()
     if (renderer_ != nullptr)
         SDL_DestroyRenderer(renderer_);
     SDL_FreeSurface(frameSurface_);
+    ownSurface_.reset();
+    // A window another program destroyed never tells it was unmapped, which SDL waits for.
+    if (!lostDisplayReason().empty())
+        x11_->windowGone(window_);
     SDL_DestroyWindow(window_);
 }
 
@@ -356,12 +384,20 @@ void TDisplay::toggleFullScreen()
         if (fullScreenFlags_ != 0)
             SDL_SetWindowFullscreen(window_, 0);
         SDL_SetWindowResizable(window_, SDL_TRUE);
-        SDL_SetWindowSize(window_, windowedWidth, windowedHeight);
-        SDL_SetWindowPosition(window_, screen_.x + (screen_.w - windowedWidth) / 2,
-                              screen_.y + (screen_.h - windowedHeight) / 2);
+        // Again now it can be resized: SDL 2.26 on Wayland tells the compositor of none else.
+        SDL_SetWindowMinimumSize(window_, minimumWidth, minimumHeight);
+        const TScreenRect window = windowed_.value_or(TScreenRect{
+            screen_.x + (screen_.w - windowedWidth) / 2,
+            screen_.y + (screen_.h - windowedHeight) / 2, windowedWidth, windowedHeight});
+        SDL_SetWindowSize(window_, window.w, window.h);
+        SDL_SetWindowPosition(window_, window.x, window.y);
     }
     else
     {
+        TScreenRect window;
+        SDL_GetWindowPosition(window_, &window.x, &window.y);
+        SDL_GetWindowSize(window_, &window.w, &window.h);
+        windowed_ = window;
         SDL_SetWindowResizable(window_, SDL_FALSE);
         if (fullScreenFlags_ != 0)
             SDL_SetWindowFullscreen(window_, fullScreenFlags_);
@@ -396,6 +432,10 @@ void TDisplay::handleEvent(const SDL_Event& event)
         // server the window would keep its old size, the picture cut or beside a black void.
         if (fullScreen_ && fullScreenFlags_ == 0)
             coverScreen();
+        // Nor does a window in an exclusive mode that another program changed (xrandr) follow
+        // the new mode there.
+        if (fullScreen_ && fullScreenFlags_ == SDL_WINDOW_FULLSCREEN && !x11_->hasWindowManager())
+            x11_->fitWindow(window_, screen_);
         pictureLost_ = true;
     }
 }
@@ -451,9 +491,17 @@ void TDisplay::startSurface(SDL_Surface* screen)
 // There is no retrace to wait for on this path: the game's 16 ms timer paces the frames.
 void TDisplay::presentThroughSurface()
 {
-    SDL_Surface* screen = SDL_GetWindowSurface(window_);
+    SDL_Surface* screen = windowSurface();
     if (screen == nullptr)
-        return;  // none while the window is being remade; the next frame gets one
+    {
+        // None while the window is being remade, and the next frame gets one; one that never
+        // comes back would leave the game running on unseen.
+        if (++framesWithoutSurface_ > framesWithoutSurfaceAllowed)
+            throw TDisplayLost(std::string("the window has no picture to draw in (SDL: ") +
+                               SDL_GetError() + ")");
+        return;
+    }
+    framesWithoutSurface_ = 0;
     const bool fresh =
         screen != shownSurface_ || screen->w != shownWidth_ || screen->h != shownHeight_;
     if (fresh)
@@ -518,7 +566,7 @@ void TDisplay::presentThroughSurface()
     else if (++stillFrames_ > 2 * stillFramesPresented)
         stillFrames_ = stillFramesPresented + 1;
     if (whole)
-        SDL_UpdateWindowSurface(window_);  // the bars too
+        updateWindowSurface(nullptr, 0);  // the bars too
     else if (stillFrames_ <= stillFramesPresented || stillFrames_ == 2 * stillFramesPresented)
-        SDL_UpdateWindowSurfaceRects(window_, rects_.data(), int(rects_.size()));
+        updateWindowSurface(rects_.data(), int(rects_.size()));
 }

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct SDL_Rect;
@@ -17,6 +18,7 @@ struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Window;
 union SDL_Event;
+class TOwnSurface;
 class TX11Screen;
 
 class TDisplay
@@ -25,7 +27,8 @@ public:
     // Full screen showing frame, whose size is the picture's: in the exclusive mode of that
     // size at depth bits and rate Hz, else at any rate, else at 32 bits; failing those (or
     // with depth 0) in the desktop's own mode, the picture scaled to fit with its aspect
-    // kept and black bars beside it. Throws TStartupError when there is no display.
+    // kept and black bars beside it. SDL's video must be running (TVideoSubsystem). Throws
+    // TStartupError when the window cannot be made or no way of presenting gives a picture.
     // frame must outlive the display and keep its pixels: assigning to it moves them, so a
     // display showing a canvas about to be replaced is closed first.
     TDisplay(TCanvas& frame, int depth, int rate);
@@ -38,33 +41,34 @@ public:
     void present(bool synchronised);
     // The pointer stays hidden over the full screen; a window shows it.
     void hideCursor();
-    // Full screen to an 800 x 600 resizable window, the picture letterboxed in it, and back.
+    // Full screen to a resizable window, the picture letterboxed in it, and back. The window
+    // is 800 x 600 at the screen's centre the first time, then where and as large as the
+    // player left it; never smaller than 320 x 240.
     void toggleFullScreen();
-    // Window events (exposed, resized, shown) and the X screen's size changes.
+    // Window events (exposed, resized, shown) and the X screen's size changes, an exclusive
+    // mode's included.
     void handleEvent(const SDL_Event& event);
 
 private:
-    // SDL's video subsystem, refusing the drivers that show nothing.
-    struct TVideo
-    {
-        TVideo();
-        ~TVideo();
-    };
-
     void openRenderer();
+    void startPresenting(bool gpu);
+    // The window surface and its update (rects null: all of it), SDL's or our own.
+    SDL_Surface* windowSurface();
+    void updateWindowSurface(const SDL_Rect* rects, int count);
     void presentThroughRenderer(bool synchronised);
     void presentThroughSurface();
     void startSurface(SDL_Surface* screen);
     void showCursorForState();
     void coverScreen();
 
-    TVideo video_;
     TCanvas& frame_;  // read, and asked for the rows that changed
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;     // null on the window-surface path
     SDL_Texture* texture_ = nullptr;       // the frame on the renderer path
     SDL_Surface* frameSurface_ = nullptr;  // the frame's own pixels, as a blit source
     std::unique_ptr<TX11Screen> x11_;
+    // The window surface where SDL has none: on Wayland, on a deep-colour X screen.
+    std::unique_ptr<TOwnSurface> ownSurface_;
     bool vsync_ = true;
 
     // Full screen is SDL's (with a window manager, or an exclusive mode) or, on a bare X
@@ -74,12 +78,14 @@ private:
     int rootWidth_ = 0, rootHeight_ = 0;  // X11's screen, all monitors
     bool fullScreen_ = true;
     bool cursorHidden_ = false;
+    std::optional<TScreenRect> windowed_;  // the window as the player left it, once there was one
 
     // The window surface as last presented to, and what is known to be on it.
     SDL_Surface* shownSurface_ = nullptr;
     int shownWidth_ = 0, shownHeight_ = 0;
     bool pictureLost_ = true;
-    int stillFrames_ = 0;  // frames in a row that changed nothing
+    int stillFrames_ = 0;           // frames in a row that changed nothing
+    int framesWithoutSurface_ = 0;  // presents in a row the window had no surface for
     TScreenRect picture_;
     std::unique_ptr<TScaler> scaler_;  // set when the surface is scaled in our format
     const std::vector<TRowSpan> everyRow_;

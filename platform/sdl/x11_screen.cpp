@@ -4,6 +4,7 @@
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace
 {
@@ -32,6 +33,16 @@ void selectMoreEvents(Display* display, Window window, long events)
     XWindowAttributes attributes;
     if (XGetWindowAttributes(display, window, &attributes) != 0)
         XSelectInput(display, window, attributes.your_event_mask | events);
+}
+
+// The X window behind window, or 0 (None) off X11.
+Window xWindow(SDL_Window* window)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
+        return None;
+    return info.info.x11.window;
 }
 
 }  // namespace
@@ -80,4 +91,53 @@ bool TX11Screen::screenResized(const SDL_Event& event, int& width, int& height) 
     width = x.xconfigure.width;
     height = x.xconfigure.height;
     return true;
+}
+
+unsigned long TX11Screen::eightBitVisual() const
+{
+    if (display_ == nullptr)
+        return 0;
+    auto* display = static_cast<Display*>(display_);
+    XVisualInfo wanted = {};
+    wanted.screen = DefaultScreen(display);
+    wanted.c_class = TrueColor;
+    wanted.red_mask = 0xff0000;
+    wanted.green_mask = 0x00ff00;
+    wanted.blue_mask = 0x0000ff;
+    const long fields = VisualScreenMask | VisualClassMask | VisualRedMaskMask |
+                        VisualGreenMaskMask | VisualBlueMaskMask;
+    int count = 0;
+    XVisualInfo* found = XGetVisualInfo(display, fields, &wanted, &count);
+    // Depth 24 first: a 32-bit visual's spare byte is alpha to a compositor.
+    unsigned long visual = 0;
+    for (int i = 0; i < count; ++i)
+    {
+        if (visual == 0 || found[i].depth == 24)
+            visual = found[i].visualid;
+        if (found[i].depth == 24)
+            break;
+    }
+    if (found != nullptr)
+        XFree(found);
+    return visual;
+}
+
+void TX11Screen::fitWindow(SDL_Window* window, const TScreenRect& area) const
+{
+    if (const Window x = xWindow(window); x != None)
+        XMoveResizeWindow(static_cast<Display*>(display_), x, area.x, area.y, unsigned(area.w),
+                          unsigned(area.h));
+}
+
+void TX11Screen::windowGone(SDL_Window* window) const
+{
+    const Window x = xWindow(window);
+    if (x == None)
+        return;
+    XEvent unmapped = {};
+    unmapped.xunmap.type = UnmapNotify;
+    unmapped.xunmap.display = static_cast<Display*>(display_);
+    unmapped.xunmap.event = x;
+    unmapped.xunmap.window = x;
+    XPutBackEvent(static_cast<Display*>(display_), &unmapped);
 }

@@ -1,0 +1,176 @@
+#include <platform/sdl/deep_colour_surface.h>
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstddef>
+
+namespace
+{
+
+constexpr int channelBits = 10;
+constexpr int bitsPerPixel = 32;
+
+// A mask of channelBits bits in a row, as a 10-bit channel's is.
+bool isTenBitField(unsigned long mask)
+{
+    return mask != 0 && std::popcount(mask) == channelBits &&
+           std::popcount((mask >> std::countr_zero(mask)) + 1) == 1;
+}
+
+}  // namespace
+
+std::unique_ptr<TDeepColourSurface> TDeepColourSurface::open(SDL_Window* window)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
+        return nullptr;
+    Display* display = info.info.x11.display;
+    XWindowAttributes attributes;
+    if (XShmQueryExtension(display) == False ||
+        XGetWindowAttributes(display, info.info.x11.window, &attributes) == 0)
+        return nullptr;
+    const Visual* visual = attributes.visual;
+    // SDL takes a DirectColor visual where there is one, with a colour map of even steps.
+    if ((visual->c_class != TrueColor && visual->c_class != DirectColor) ||
+        !isTenBitField(visual->red_mask) || !isTenBitField(visual->green_mask) ||
+        !isTenBitField(visual->blue_mask))
+        return nullptr;
+    return std::unique_ptr<TDeepColourSurface>(
+        new TDeepColourSurface(window, display, info.info.x11.window, attributes.visual));
+}
+
+TDeepColourSurface::TDeepColourSurface(SDL_Window* window, void* display, unsigned long xWindow,
+                                       void* visual)
+    : window_(window), display_(display), xWindow_(xWindow), visual_(visual)
+{
+    const auto* v = static_cast<const Visual*>(visual);
+    const unsigned long masks[] = {v->red_mask, v->green_mask, v->blue_mask};
+    for (std::size_t channel = 0; channel < widened_.size(); ++channel)
+    {
+        const int shift = std::countr_zero(masks[channel]);
+        // The top bits repeated below: 0 stays 0, 255 becomes 1023.
+        for (std::uint32_t value = 0; value < 256; ++value)
+            widened_[channel][value] = ((value << 2) | (value >> 6)) << shift;
+    }
+    gc_ = XCreateGC(static_cast<Display*>(display_), xWindow_, 0, nullptr);
+}
+
+TDeepColourSurface::~TDeepColourSurface()
+{
+    dropImage();
+    XFreeGC(static_cast<Display*>(display_), static_cast<GC>(gc_));
+}
+
+bool TDeepColourSurface::makeImage(int width, int height)
+{
+    auto* display = static_cast<Display*>(display_);
+    auto* segment = new XShmSegmentInfo{};
+    segment_ = segment;
+    XImage* image = XShmCreateImage(display, static_cast<Visual*>(visual_), 30, ZPixmap, nullptr,
+                                    segment, unsigned(width), unsigned(height));
+    if (image == nullptr)
+        return false;
+    image_ = image;
+    if (image->bits_per_pixel != bitsPerPixel)
+        return false;
+    segment->shmid = shmget(IPC_PRIVATE, std::size_t(image->bytes_per_line) * std::size_t(height),
+                            IPC_CREAT | 0600);
+    if (segment->shmid < 0)
+        return false;
+    segment->shmaddr = image->data = static_cast<char*>(shmat(segment->shmid, nullptr, 0));
+    segment->readOnly = False;
+    if (segment->shmaddr == reinterpret_cast<char*>(-1) || XShmAttach(display, segment) == False)
+    {
+        shmctl(segment->shmid, IPC_RMID, nullptr);
+        segment->shmaddr = image->data = nullptr;
+        return false;
+    }
+    // Once the server has attached it, the segment goes when both let go of it.
+    XSync(display, False);
+    shmctl(segment->shmid, IPC_RMID, nullptr);
+    drawn_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, bitsPerPixel, SDL_PIXELFORMAT_RGB888);
+    width_ = width;
+    height_ = height;
+    return drawn_ != nullptr;
+}
+
+void TDeepColourSurface::dropImage()
+{
+    SDL_FreeSurface(drawn_);
+    drawn_ = nullptr;
+    auto* segment = static_cast<XShmSegmentInfo*>(segment_);
+    auto* image = static_cast<XImage*>(image_);
+    if (segment != nullptr && segment->shmaddr != nullptr)
+    {
+        XShmDetach(static_cast<Display*>(display_), segment);
+        shmdt(segment->shmaddr);
+    }
+    if (image != nullptr)
+    {
+        image->data = nullptr;  // the segment's, not Xlib's to free
+        XDestroyImage(image);
+    }
+    delete segment;
+    segment_ = nullptr;
+    image_ = nullptr;
+    width_ = height_ = 0;
+}
+
+SDL_Surface* TDeepColourSurface::surface()
+{
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    if (width <= 0 || height <= 0)
+        return nullptr;
+    if (width != width_ || height != height_)
+    {
+        dropImage();
+        if (!makeImage(width, height))
+        {
+            dropImage();
+            return nullptr;
+        }
+    }
+    return drawn_;
+}
+
+void TDeepColourSurface::present(const SDL_Rect* rects, int count)
+{
+    auto* image = static_cast<XImage*>(image_);
+    if (drawn_ == nullptr || image == nullptr)
+        return;
+    for (int i = 0; i < count; ++i)
+    {
+        const int first = std::max(0, rects[i].y);
+        const int end = std::min(height_, rects[i].y + rects[i].h);
+        for (int y = first; y < end; ++y)
+        {
+            const auto* in = reinterpret_cast<const std::uint32_t*>(
+                static_cast<const std::uint8_t*>(drawn_->pixels) +
+                std::ptrdiff_t(y) * drawn_->pitch);
+            auto* out = reinterpret_cast<std::uint32_t*>(image->data +
+                                                         std::ptrdiff_t(y) * image->bytes_per_line);
+            for (int x = 0; x < width_; ++x)
+            {
+                const std::uint32_t pixel = in[x];
+                out[x] = widened_[0][(pixel >> 16) & 0xff] | widened_[1][(pixel >> 8) & 0xff] |
+                         widened_[2][pixel & 0xff];
+            }
+        }
+        if (first < end)
+            XShmPutImage(static_cast<Display*>(display_), xWindow_, static_cast<GC>(gc_), image, 0,
+                         first, 0, first, unsigned(width_), unsigned(end - first), False);
+    }
+    // As SDL's surface does: the server has the picture before the next is drawn, and a
+    // present of no rows still meets the X error of a window another program took away.
+    XSync(static_cast<Display*>(display_), False);
+}

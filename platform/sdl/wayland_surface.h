@@ -1,0 +1,63 @@
+// platform/sdl/wayland_surface.h
+// The window surface on Wayland, in shared-memory buffers of our own. SDL 2's Wayland driver
+// has none: the one SDL makes over OpenGL costs, without a GPU, well over a core of Mesa's
+// software rasteriser while the picture moves, where these cost what X11's shared memory does.
+#pragma once
+
+#include <platform/sdl/own_surface.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+struct SDL_Window;
+struct wl_buffer;
+struct wl_display;
+struct wl_event_queue;
+struct wl_shm;
+struct wl_surface;
+
+class TWaylandSurface : public TOwnSurface
+{
+public:
+    // Null unless window is a Wayland window and the compositor offers shared memory.
+    static std::unique_ptr<TWaylandSurface> open(SDL_Window* window);
+    ~TWaylandSurface() override;
+    TWaylandSurface(const TWaylandSurface&) = delete;
+    TWaylandSurface& operator=(const TWaylandSurface&) = delete;
+
+    SDL_Surface* surface() override;
+    void present(const SDL_Rect* rects, int count) override;
+
+private:
+    struct TBuffer
+    {
+        wl_buffer* buffer = nullptr;
+        bool busy = false;  // the compositor reads it until it lets it go
+        // Rows the other buffer was given since this one last had them: [first, end).
+        std::vector<std::pair<int, int>> missing;
+    };
+
+    TWaylandSurface(SDL_Window* window, wl_display* display, wl_surface* surface);
+    bool makeBuffers(int width, int height);
+    void dropBuffers();
+
+    static void onGlobal(void* data, struct wl_registry* registry, std::uint32_t name,
+                         const char* interface, std::uint32_t version);
+    static void onGlobalRemoved(void*, struct wl_registry*, std::uint32_t) {}
+    static void onRelease(void* data, wl_buffer* buffer);
+
+    SDL_Window* window_;
+    wl_display* display_;
+    wl_surface* surface_;
+    wl_event_queue* queue_ = nullptr;  // ours, so SDL's event pump never handles our events
+    wl_shm* shm_ = nullptr;
+    std::array<TBuffer, 2> buffers_;
+    std::uint8_t* memory_ = nullptr;  // both buffers, one after the other
+    std::size_t memoryBytes_ = 0;
+    SDL_Surface* drawn_ = nullptr;  // wraps the buffer being drawn into
+    int current_ = 0;               // the buffer drawn into, and last presented
+    int width_ = 0, height_ = 0, pitch_ = 0;
+};
