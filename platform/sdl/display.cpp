@@ -2,15 +2,16 @@
 #include <platform/sdl/display.h>
 
 #include <platform/sdl/deep_colour_surface.h>
+#include <platform/sdl/exclusive_mode.h>
 #include <platform/sdl/gpu_nodes.h>
+#include <platform/sdl/gpu_probe.h>
 #include <platform/sdl/lost_display.h>
+#include <platform/sdl/surface_presenter.h>
 #include <platform/sdl/texture_rows.h>
 #include <platform/sdl/wayland_surface.h>
 #include <platform/sdl/x11_screen.h>
 
 #include <platform/png_file.h>
-#include <platform/present/pixel_stream.h>
-#include <platform/present/rgb565.h>
 #include <platform/services.h>
 
 #include <SDL.h>
@@ -33,15 +34,7 @@ constexpr int windowedHeight = 600;
 constexpr int minimumWidth = 320;  // the smallest window in which the texts still read
 constexpr int minimumHeight = 240;
 constexpr const char* iconPath = "data/icon.png";  // 64 x 64, for the task bar and Alt+Tab
-constexpr int bytesPerPixel = 4;                   // a canvas pixel: 0x00RRGGBB
-constexpr unsigned glRendererName = 0x1F01;        // GL_RENDERER, for glGetString
-// A frame the same as the last still goes out while the picture moves (a sub-pixel step of the
-// bar can repeat a frame), as a present of no rows: a round trip to the X server that keeps
-// the rhythm it and a compositor see even. Once the picture has stood still for half a second
-// (the title panel, a paused game), that round trip, some 1 % of a core at 60 a second, is
-// made only every half second: enough to meet the X error that tells of a window another
-// program took away, which only a request is answered with.
-constexpr int stillFramesPresented = 30;
+constexpr int bytesPerPixel = 4;                   // an icon pixel: 0xAARRGGBB
 // Two seconds of frames.
 constexpr int framesWithoutSurfaceAllowed = 125;
 
@@ -53,68 +46,6 @@ std::string sdlReason()
 bool sameName(std::string_view a, std::string_view b)
 {
     return a.size() == b.size() && SDL_strncasecmp(a.data(), b.data(), a.size()) == 0;
-}
-
-// Depth counts storage bits: X11 reports its 32-bit modes as 24 bits of colour
-// (SDL_PIXELFORMAT_RGB888), which are exactly what a 32-bit mode asks for.
-bool modeFits(const SDL_DisplayMode& mode, int width, int height, int depth, int rate)
-{
-    return mode.w == width && mode.h == height &&
-           int(SDL_BYTESPERPIXEL(mode.format)) * 8 == depth &&
-           (rate == 0 || mode.refresh_rate == rate);
-}
-
-// The first of: width x height at depth bits and rate Hz; at depth bits and any rate (SDL
-// lists the highest first); the same two at 32 bits.
-std::optional<SDL_DisplayMode> findExclusiveMode(int width, int height, int depth, int rate)
-{
-    const int modeCount = SDL_GetNumDisplayModes(0);
-    for (const int bits : {depth, 32})
-    {
-        for (const int hz : {rate, 0})
-        {
-            for (int i = 0; i < modeCount; ++i)
-            {
-                SDL_DisplayMode mode;
-                if (SDL_GetDisplayMode(0, i, &mode) == 0 && modeFits(mode, width, height, bits, hz))
-                    return mode;
-            }
-        }
-    }
-    return std::nullopt;
-}
-
-bool isSoftwareRasteriser(std::string_view glRenderer)
-{
-    for (const std::string_view software : {"llvmpipe", "softpipe", "software", "swrast"})
-    {
-        for (std::size_t at = 0; at + software.size() <= glRenderer.size(); ++at)
-        {
-            if (sameName(glRenderer.substr(at, software.size()), software))
-                return true;
-        }
-    }
-    return false;
-}
-
-// Asked of a hidden throwaway window, so the game's own window never has to be recreated
-// for OpenGL and then let go again.
-bool hasHardwareOpenGl()
-{
-    SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    if (probe == nullptr)
-        return false;
-    bool hardware = false;
-    if (SDL_GLContext context = SDL_GL_CreateContext(probe))
-    {
-        using TGetString = const unsigned char* (*)(unsigned);
-        const auto getString = reinterpret_cast<TGetString>(SDL_GL_GetProcAddress("glGetString"));
-        const unsigned char* name = getString != nullptr ? getString(glRendererName) : nullptr;
-        hardware = name != nullptr && !isSoftwareRasteriser(reinterpret_cast<const char*>(name));
-        SDL_GL_DeleteContext(context);
-    }
-    SDL_DestroyWindow(probe);
-    return hardware;
 }
 
 // Without the file, or with a damaged one, the window just has no icon.
@@ -134,34 +65,6 @@ void setIcon(SDL_Window* window)
     SDL_FreeSurface(surface);
 }
 
-bool showsMode(SDL_Window* window, const SDL_DisplayMode& mode)
-{
-    SDL_DisplayMode current;
-    return SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window), &current) == 0 &&
-           current.w == mode.w && current.h == mode.h;
-}
-
-// Rows source of frame to target's top-left on a screen the picture fits unscaled, in the
-// canvas's own format (streamed past the cache, as the scaler does) or in 16 bits (packed).
-void copyRows(const TCanvas& frame, const SDL_Rect& source, SDL_Surface* screen,
-              const SDL_Rect& target)
-{
-    const bool packed = screen->format->format == SDL_PIXELFORMAT_RGB565;
-    const std::uint32_t* pixels = frame.pixels();
-    for (int y = 0; y < source.h; ++y)
-    {
-        auto* row = static_cast<std::uint8_t*>(screen->pixels) +
-                    std::ptrdiff_t(target.y + y) * screen->pitch;
-        const std::uint32_t* in = pixels + std::ptrdiff_t(source.y + y) * frame.width();
-        if (packed)
-            packRgb565(in, source.w, reinterpret_cast<std::uint16_t*>(row) + target.x);
-        else
-            streamPixels(in, source.w, reinterpret_cast<std::uint32_t*>(row) + target.x);
-    }
-    if (!packed)
-        finishStreaming();
-}
-
 }  // namespace
 
 TDisplay::TDisplay(TCanvas& frame, int depth, int rate)
@@ -169,13 +72,7 @@ TDisplay::TDisplay(TCanvas& frame, int depth, int rate)
 {
     const int width = frame.width();
     const int height = frame.height();
-    std::optional<SDL_DisplayMode> mode =
-        depth != 0 ? findExclusiveMode(width, height, depth, rate) : std::nullopt;
-    SDL_DisplayMode desktop;
-    // The desktop's own mode needs no switch.
-    if (mode && SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.w == mode->w &&
-        desktop.h == mode->h)
-        mode.reset();
+    const std::optional<SDL_DisplayMode> mode = findExclusiveMode(width, height, depth, rate);
     // How frames reach the screen. With a graphics processor: SDL's accelerated renderer,
     // which scales on the GPU and presents at the retrace. Without one, OpenGL is Mesa's
     // software rasteriser, and every SDL path through it (the renderer, and the texture SDL
@@ -229,15 +126,14 @@ TDisplay::TDisplay(TCanvas& frame, int depth, int rate)
         }
     }
     SDL_SetWindowMinimumSize(window_, minimumWidth, minimumHeight);
-    // SDL only reads a blit's source, so the const frame can back the surface directly.
-    frameSurface_ = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<std::uint32_t*>(frame.pixels()), width, height, bytesPerPixel * 8,
-        width * bytesPerPixel, SDL_PIXELFORMAT_RGB888);
-    if (frameSurface_ == nullptr)
+    try
     {
-        const std::string reason = sdlReason();
+        surface_ = std::make_unique<TSurfacePresenter>(frame);
+    }
+    catch (const TStartupError&)
+    {
         SDL_DestroyWindow(window_);
-        throw TStartupError("cannot wrap the frame for the display " + reason);
+        throw;
     }
     setIcon(window_);
 
@@ -310,11 +206,11 @@ SDL_Surface* TDisplay::windowSurface()
     return ownSurface_ ? ownSurface_->surface() : SDL_GetWindowSurface(window_);
 }
 
-void TDisplay::updateWindowSurface(const SDL_Rect* rects, int count)
+void TDisplay::updateWindowSurface(const SDL_Surface& screen, const SDL_Rect* rects, int count)
 {
     if (ownSurface_)
     {
-        const SDL_Rect all = {0, 0, shownWidth_, shownHeight_};
+        const SDL_Rect all = {0, 0, screen.w, screen.h};
         ownSurface_->present(rects != nullptr ? rects : &all, rects != nullptr ? count : 1);
     }
     else if (rects != nullptr)
@@ -329,7 +225,7 @@ TDisplay::~TDisplay()
         SDL_DestroyTexture(texture_);
     if (renderer_ != nullptr)
         SDL_DestroyRenderer(renderer_);
-    SDL_FreeSurface(frameSurface_);
+    surface_.reset();
     ownSurface_.reset();
     // A window another program destroyed never tells it was unmapped, which SDL waits for.
     if (!lostDisplayReason().empty())
@@ -461,33 +357,6 @@ void TDisplay::presentThroughRenderer(bool synchronised)
     SDL_RenderPresent(renderer_);
 }
 
-// A surface SDL made anew (first, or after the window was resized or remade) starts with
-// undefined contents: the bars are filled once, the picture sent whole.
-void TDisplay::startSurface(SDL_Surface* screen)
-{
-    shownSurface_ = screen;
-    shownWidth_ = screen->w;
-    shownHeight_ = screen->h;
-    picture_ = letterbox(screen->w, screen->h, frame_.width(), frame_.height());
-    const int right = picture_.x + picture_.w;
-    const int bottom = picture_.y + picture_.h;
-    // Empty on the sides the picture touches.
-    const SDL_Rect bars[] = {
-        {0, 0, picture_.x, screen->h},
-        {right, 0, screen->w - right, screen->h},
-        {0, 0, screen->w, picture_.y},
-        {0, bottom, screen->w, screen->h - bottom},
-    };
-    SDL_FillRects(screen, bars, 4, SDL_MapRGB(screen->format, 0, 0, 0));
-    const bool scaled = picture_.w != frame_.width() || picture_.h != frame_.height();
-    // The usual desktop: the canvas's own format, scaled by our own scaler. Any other format
-    // goes through SDL_BlitScaled, which converts as it scales.
-    if (scaled && screen->format->format == SDL_PIXELFORMAT_RGB888)
-        scaler_ = makeScaler(frame_.width(), frame_.height(), picture_.w, picture_.h);
-    else
-        scaler_.reset();
-}
-
 // There is no retrace to wait for on this path: the game's 16 ms timer paces the frames.
 void TDisplay::presentThroughSurface()
 {
@@ -502,71 +371,14 @@ void TDisplay::presentThroughSurface()
         return;
     }
     framesWithoutSurface_ = 0;
-    const bool fresh =
-        screen != shownSurface_ || screen->w != shownWidth_ || screen->h != shownHeight_;
-    if (fresh)
-        startSurface(screen);
-    const bool whole = fresh || pictureLost_;
+    const bool whole = pictureLost_;
     pictureLost_ = false;
-    const std::vector<TRowSpan>& drawn = frame_.takeChangedRows();
-    const std::vector<TRowSpan>& changed = whole ? everyRow_ : drawn;
-
-    const bool scaled = picture_.w != frame_.width() || picture_.h != frame_.height();
-    rects_.clear();
-    if (scaler_)
+    switch (surface_->draw(*screen, frame_.takeChangedRows(), whole))
     {
-        auto* origin = static_cast<std::uint8_t*>(screen->pixels) + picture_.y * screen->pitch +
-                       std::ptrdiff_t(picture_.x) * bytesPerPixel;
-        int done = 0;  // target rows above this are written; scaling down, spans can share one
-        for (const TRowSpan& span : changed)
-        {
-            const TRowSpan rows = scaler_->targetRows(span);
-            const int first = std::max(rows.first, done);
-            const int end = rows.end;
-            if (first >= end)
-                continue;  // rows a smaller screen does not show
-            done = end;
-            scaler_->scaleRows(frame_.pixels(), reinterpret_cast<std::uint32_t*>(origin),
-                               screen->pitch, first, end);
-            rects_.push_back({0, picture_.y + first, screen->w, end - first});
-        }
+    case TSurfacePresenter::TSend::wholeSurface: updateWindowSurface(*screen, nullptr, 0); break;
+    case TSurfacePresenter::TSend::changedRows:
+        updateWindowSurface(*screen, surface_->rects().data(), int(surface_->rects().size()));
+        break;
+    case TSurfacePresenter::TSend::nothing: break;
     }
-    else if (!scaled)
-    {
-        // The rows are copied or packed here: SDL's converting blit was most of the game's
-        // CPU in the 16-bit exclusive mode, and its plain copy cost a quarter more of the
-        // game's CPU at 800 x 600 than a memcpy, which our streamed copy undercuts in turn
-        // (0.25 against 0.34 ms a frame in present_bench, the surface out of the cache).
-        const bool ours = screen->format->format == SDL_PIXELFORMAT_RGB565 ||
-                          screen->format->format == SDL_PIXELFORMAT_RGB888;
-        for (const TRowSpan& span : changed)
-        {
-            SDL_Rect source = {0, span.first, frame_.width(), span.end - span.first};
-            SDL_Rect target = {picture_.x, picture_.y + span.first, 0, 0};
-            if (ours)
-                copyRows(frame_, source, screen, target);
-            else
-                SDL_BlitSurface(frameSurface_, &source, screen, &target);
-            rects_.push_back({0, picture_.y + span.first, screen->w, source.h});
-        }
-    }
-    else
-    {
-        // SDL's scaler samples by its own rule, which holds only for the whole picture.
-        SDL_Rect target = {picture_.x, picture_.y, picture_.w, picture_.h};
-        SDL_BlitScaled(frameSurface_, nullptr, screen, &target);
-        rects_.push_back({0, picture_.y, screen->w, picture_.h});
-    }
-    // Whole rows, bars included: X copies a row span of the full width straight from the
-    // shared memory, any narrower rectangle through a scratch pixmap (Xvfb took about half
-    // as much CPU again for the 1440-pixel rows alone as for the 1920-pixel ones).
-    // Still frames count 1 .. 2N and then from N + 1 again: the first N go out, then every Nth.
-    if (whole || !rects_.empty())
-        stillFrames_ = 0;
-    else if (++stillFrames_ > 2 * stillFramesPresented)
-        stillFrames_ = stillFramesPresented + 1;
-    if (whole)
-        updateWindowSurface(nullptr, 0);  // the bars too
-    else if (stillFrames_ <= stillFramesPresented || stillFrames_ == 2 * stillFramesPresented)
-        updateWindowSurface(rects_.data(), int(rects_.size()));
 }

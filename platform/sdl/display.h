@@ -3,7 +3,6 @@
 #pragma once
 
 #include <platform/canvas.h>
-#include <platform/present/scaler.h>
 #include <platform/present/screen_rect.h>
 #include <platform/row_span.h>
 
@@ -19,6 +18,7 @@ struct SDL_Texture;
 struct SDL_Window;
 union SDL_Event;
 class TOwnSurface;
+class TSurfacePresenter;
 class TX11Screen;
 
 class TDisplay
@@ -54,18 +54,16 @@ private:
     void startPresenting(bool gpu);
     // The window surface and its update (rects null: all of it), SDL's or our own.
     SDL_Surface* windowSurface();
-    void updateWindowSurface(const SDL_Rect* rects, int count);
+    void updateWindowSurface(const SDL_Surface& screen, const SDL_Rect* rects, int count);
     void presentThroughRenderer(bool synchronised);
     void presentThroughSurface();
-    void startSurface(SDL_Surface* screen);
     void showCursorForState();
     void coverScreen();
 
     TCanvas& frame_;  // read, and asked for the rows that changed
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;     // null on the window-surface path
-    SDL_Texture* texture_ = nullptr;       // the frame on the renderer path
-    SDL_Surface* frameSurface_ = nullptr;  // the frame's own pixels, as a blit source
+    SDL_Renderer* renderer_ = nullptr;  // null on the window-surface path
+    SDL_Texture* texture_ = nullptr;    // the frame on the renderer path
     std::unique_ptr<TX11Screen> x11_;
     // The window surface where SDL has none: on Wayland, on a deep-colour X screen.
     std::unique_ptr<TOwnSurface> ownSurface_;
@@ -80,14 +78,9 @@ private:
     bool cursorHidden_ = false;
     std::optional<TScreenRect> windowed_;  // the window as the player left it, once there was one
 
-    // The window surface as last presented to, and what is known to be on it.
-    SDL_Surface* shownSurface_ = nullptr;
-    int shownWidth_ = 0, shownHeight_ = 0;
-    bool pictureLost_ = true;
-    int stillFrames_ = 0;           // frames in a row that changed nothing
-    int framesWithoutSurface_ = 0;  // presents in a row the window had no surface for
-    TScreenRect picture_;
-    std::unique_ptr<TScaler> scaler_;  // set when the surface is scaled in our format
-    const std::vector<TRowSpan> everyRow_;
-    std::vector<SDL_Rect> rects_;
+    // The frame onto the window surface, where there is no renderer.
+    std::unique_ptr<TSurfacePresenter> surface_;
+    bool pictureLost_ = true;               // the screen shows something else than the last present
+    int framesWithoutSurface_ = 0;          // presents in a row the window had no surface for
+    const std::vector<TRowSpan> everyRow_;  // the renderer's whole picture
 };

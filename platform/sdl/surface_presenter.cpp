@@ -1,0 +1,163 @@
+// platform/sdl/surface_presenter.cpp
+#include <platform/sdl/surface_presenter.h>
+
+#include <platform/present/pixel_stream.h>
+#include <platform/present/rgb565.h>
+#include <platform/startup_error.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace
+{
+
+constexpr int bytesPerPixel = 4;  // a canvas pixel: 0x00RRGGBB
+// A frame the same as the last still goes out while the picture moves (a sub-pixel step of the
+// bar can repeat a frame), as a present of no rows: a round trip to the X server that keeps
+// the rhythm it and a compositor see even. Once the picture has stood still for half a second
+// (the title panel, a paused game), that round trip, some 1 % of a core at 60 a second, is
+// made only every half second: enough to meet the X error that tells of a window another
+// program took away, which only a request is answered with.
+constexpr int stillFramesPresented = 30;
+
+// Rows source of frame to target's top-left on a screen the picture fits unscaled, in the
+// canvas's own format (streamed past the cache, as the scaler does) or in 16 bits (packed).
+void copyRows(const TCanvas& frame, const SDL_Rect& source, SDL_Surface& screen,
+              const SDL_Rect& target)
+{
+    const bool packed = screen.format->format == SDL_PIXELFORMAT_RGB565;
+    const std::uint32_t* pixels = frame.pixels();
+    for (int y = 0; y < source.h; ++y)
+    {
+        auto* row =
+            static_cast<std::uint8_t*>(screen.pixels) + std::ptrdiff_t(target.y + y) * screen.pitch;
+        const std::uint32_t* in = pixels + std::ptrdiff_t(source.y + y) * frame.width();
+        if (packed)
+            packRgb565(in, source.w, reinterpret_cast<std::uint16_t*>(row) + target.x);
+        else
+            streamPixels(in, source.w, reinterpret_cast<std::uint32_t*>(row) + target.x);
+    }
+    if (!packed)
+        finishStreaming();
+}
+
+}  // namespace
+
+TSurfacePresenter::TSurfacePresenter(const TCanvas& frame)
+    : frame_(frame), everyRow_{{0, frame.height()}}
+{
+    // SDL only reads a blit's source, so the const frame can back the surface directly.
+    frameSurface_ = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint32_t*>(frame.pixels()), frame.width(), frame.height(),
+        bytesPerPixel * 8, frame.width() * bytesPerPixel, SDL_PIXELFORMAT_RGB888);
+    if (frameSurface_ == nullptr)
+        throw TStartupError(std::string("cannot wrap the frame for the display (SDL: ") +
+                            SDL_GetError() + ")");
+}
+
+TSurfacePresenter::~TSurfacePresenter()
+{
+    SDL_FreeSurface(frameSurface_);
+}
+
+// A surface SDL made anew (first, or after the window was resized or remade) starts with
+// undefined contents: the bars are filled once, the picture sent whole.
+void TSurfacePresenter::startSurface(SDL_Surface& screen)
+{
+    shown_ = &screen;
+    shownWidth_ = screen.w;
+    shownHeight_ = screen.h;
+    picture_ = letterbox(screen.w, screen.h, frame_.width(), frame_.height());
+    const int right = picture_.x + picture_.w;
+    const int bottom = picture_.y + picture_.h;
+    // Empty on the sides the picture touches.
+    const SDL_Rect bars[] = {
+        {0, 0, picture_.x, screen.h},
+        {right, 0, screen.w - right, screen.h},
+        {0, 0, screen.w, picture_.y},
+        {0, bottom, screen.w, screen.h - bottom},
+    };
+    SDL_FillRects(&screen, bars, 4, SDL_MapRGB(screen.format, 0, 0, 0));
+    const bool scaled = picture_.w != frame_.width() || picture_.h != frame_.height();
+    // The usual desktop: the canvas's own format, scaled by our own scaler. Any other format
+    // goes through SDL_BlitScaled, which converts as it scales.
+    if (scaled && screen.format->format == SDL_PIXELFORMAT_RGB888)
+        scaler_ = makeScaler(frame_.width(), frame_.height(), picture_.w, picture_.h);
+    else
+        scaler_.reset();
+}
+
+TSurfacePresenter::TSend TSurfacePresenter::draw(SDL_Surface& screen,
+                                                 const std::vector<TRowSpan>& changed, bool whole)
+{
+    const bool fresh = &screen != shown_ || screen.w != shownWidth_ || screen.h != shownHeight_;
+    if (fresh)
+        startSurface(screen);
+    whole = whole || fresh;
+    writeRows(screen, whole ? everyRow_ : changed);
+    // Still frames count 1 .. 2N and then from N + 1 again: the first N go out, then every Nth.
+    if (whole || !rects_.empty())
+        stillFrames_ = 0;
+    else if (++stillFrames_ > 2 * stillFramesPresented)
+        stillFrames_ = stillFramesPresented + 1;
+    if (whole)
+        return TSend::wholeSurface;
+    if (stillFrames_ <= stillFramesPresented || stillFrames_ == 2 * stillFramesPresented)
+        return TSend::changedRows;
+    return TSend::nothing;
+}
+
+// Whole rows, bars included, go in rects_: X copies a row span of the full width straight
+// from the shared memory, any narrower rectangle through a scratch pixmap (Xvfb took about
+// half as much CPU again for the 1440-pixel rows alone as for the 1920-pixel ones).
+void TSurfacePresenter::writeRows(SDL_Surface& screen, const std::vector<TRowSpan>& changed)
+{
+    const bool scaled = picture_.w != frame_.width() || picture_.h != frame_.height();
+    rects_.clear();
+    if (scaler_)
+    {
+        auto* origin = static_cast<std::uint8_t*>(screen.pixels) + picture_.y * screen.pitch +
+                       std::ptrdiff_t(picture_.x) * bytesPerPixel;
+        int done = 0;  // target rows above this are written; scaling down, spans can share one
+        for (const TRowSpan& span : changed)
+        {
+            const TRowSpan rows = scaler_->targetRows(span);
+            const int first = std::max(rows.first, done);
+            const int end = rows.end;
+            if (first >= end)
+                continue;  // rows a smaller screen does not show
+            done = end;
+            scaler_->scaleRows(frame_.pixels(), reinterpret_cast<std::uint32_t*>(origin),
+                               screen.pitch, first, end);
+            rects_.push_back({0, picture_.y + first, screen.w, end - first});
+        }
+    }
+    else if (!scaled)
+    {
+        // The rows are copied or packed here: SDL's converting blit was most of the game's
+        // CPU in the 16-bit exclusive mode, and its plain copy cost a quarter more of the
+        // game's CPU at 800 x 600 than a memcpy, which our streamed copy undercuts in turn
+        // (0.25 against 0.34 ms a frame in present_bench, the surface out of the cache).
+        const bool ours = screen.format->format == SDL_PIXELFORMAT_RGB565 ||
+                          screen.format->format == SDL_PIXELFORMAT_RGB888;
+        for (const TRowSpan& span : changed)
+        {
+            SDL_Rect source = {0, span.first, frame_.width(), span.end - span.first};
+            SDL_Rect target = {picture_.x, picture_.y + span.first, 0, 0};
+            if (ours)
+                copyRows(frame_, source, screen, target);
+            else
+                SDL_BlitSurface(frameSurface_, &source, &screen, &target);
+            rects_.push_back({0, picture_.y + span.first, screen.w, source.h});
+        }
+    }
+    else
+    {
+        // SDL's scaler samples by its own rule, which holds only for the whole picture.
+        SDL_Rect target = {picture_.x, picture_.y, picture_.w, picture_.h};
+        SDL_BlitScaled(frameSurface_, nullptr, &screen, &target);
+        rects_.push_back({0, picture_.y, screen.w, picture_.h});
+    }
+}
