@@ -34,7 +34,7 @@ void TDrawList::reset()
 {
     cleared_ = false;
     calls_.clear();
-    rows_.clear();
+    written_.clear();
     texts_.clear();
 }
 
@@ -53,11 +53,27 @@ std::string_view TDrawList::text(const TDrawCall& call) const
 
 void TDrawList::draw(std::uint32_t* pixels, int width, int height)
 {
+    drawOn(pixels, width, height, nullptr);
+}
+
+void TDrawList::draw(std::uint32_t* pixels, int width, int height, const TDrawList& shown)
+{
+    drawOn(pixels, width, height, &shown);
+}
+
+void TDrawList::drawOn(std::uint32_t* pixels, int width, int height, const TDrawList* shown)
+{
     const TFrame whole{pixels, width, height};
-    if (cleared_)
+    if (cleared_ && shown && shown->cleared_ && shown->clearColour_ == clearColour_)
+    {
+        for (const TWritten& w : shown->written_)
+            if (w.left < w.right)
+                rasterFillBox(whole, w.rows, w.left, w.right, clearColour_);
+    }
+    else if (cleared_)
         rasterFill(whole, clearColour_);
-    rows_.clear();
-    rows_.reserve(calls_.size());
+    written_.clear();
+    written_.reserve(calls_.size());
     for (const TDrawCall& call : calls_)
     {
         const TFrame frame{pixels, width, height};
@@ -69,7 +85,10 @@ void TDrawList::draw(std::uint32_t* pixels, int width, int height)
         case TShape::image: rasterImage(frame, call.pen, call.image, call.x, call.y); break;
         case TShape::text: rasterText(frame, call.pen, text(call), call.x, call.y); break;
         }
-        rows_.push_back(frame.touched.first < frame.touched.end ? frame.touched : TRowSpan{});
+        if (frame.touched.first < frame.touched.end)
+            written_.push_back({frame.touched, frame.left, frame.right});
+        else
+            written_.emplace_back();
     }
 }
 
@@ -81,7 +100,7 @@ void TDrawList::append(const TDrawList& more)
         call.textStart += textBase;
         calls_.push_back(call);
     }
-    rows_.insert(rows_.end(), more.rows_.begin(), more.rows_.end());
+    written_.insert(written_.end(), more.written_.begin(), more.written_.end());
     texts_ += more.texts_;
 }
 
@@ -141,9 +160,9 @@ void TDrawList::markChangedRows(const TDrawList& before, std::vector<bool>& chan
         if (drawnNow && drawnThen && sameCall(i, before, i))
             continue;
         if (drawnNow)
-            mark(rows_[i]);
+            mark(written_[i].rows);
         if (drawnThen)
-            mark(before.rows_[i]);
+            mark(before.written_[i].rows);
     }
     int open = 0;
     for (int r = 0; r < height; ++r)
@@ -162,7 +181,7 @@ void TDrawList::markDrawnRows(std::vector<bool>& changed) const
         std::fill(changed.begin(), changed.end(), true);
         return;
     }
-    for (const TRowSpan& span : rows_)
-        for (int r = std::max(span.first, 0); r < std::min(span.end, height); ++r)
+    for (const TWritten& w : written_)
+        for (int r = std::max(w.rows.first, 0); r < std::min(w.rows.end, height); ++r)
             changed[std::size_t(r)] = true;
 }

@@ -107,7 +107,7 @@ void fillConvex(const TFrame& frame, const TPoint* points, int count, std::uint3
         int first = 0, end = 0;
         if (left < right && centresWithin(left, right, frame.width, first, end))
             for (int y = firstRow; y < endRow; ++y)
-                fillPixels(frame.row(y) + first, std::size_t(end - first), colour);
+                fillPixels(frame.row(y, first, end) + first, std::size_t(end - first), colour);
         return;
     }
     for (int y = firstRow; y < endRow; ++y)
@@ -126,7 +126,7 @@ void fillConvex(const TFrame& frame, const TPoint* points, int count, std::uint3
         }
         int first = 0, end = 0;
         if (left < right && centresWithin(left, right, frame.width, first, end))
-            fillPixels(frame.row(y) + first, std::size_t(end - first), colour);
+            fillPixels(frame.row(y, first, end) + first, std::size_t(end - first), colour);
     }
 }
 
@@ -159,9 +159,9 @@ void thinLine(const TFrame& frame, double x1, double y1, double x2, double y2, s
         if (j >= 0 && j < minorSize)
         {
             if (steep)
-                frame.row(i)[j] = colour;
+                frame.row(i, j, j + 1)[j] = colour;
             else
-                frame.row(j)[i] = colour;
+                frame.row(j, i, i + 1)[i] = colour;
         }
     }
 }
@@ -213,7 +213,7 @@ void drawGlyph(const TFrame& frame, const TGlyph& glyph, std::int64_t left, std:
     for (std::int64_t y = y0; y < y1; ++y)
     {
         const std::uint8_t* coverage = glyph.coverage.data() + std::size_t(y - top) * glyph.width;
-        std::uint32_t* dst = frame.row(int(y));
+        std::uint32_t* dst = frame.row(int(y), int(x0), int(x1));
         for (std::int64_t x = x0; x < x1;)
         {
             if (x + 8 <= x1)
@@ -248,6 +248,12 @@ void rasterFill(const TFrame& frame, std::uint32_t colour)
         return;
     fillPixels(frame.pixels, std::size_t(frame.width) * std::size_t(frame.height), colour);
     frame.touched = {0, frame.height};
+}
+
+void rasterFillBox(const TFrame& frame, TRowSpan rows, int left, int right, std::uint32_t colour)
+{
+    for (int y = rows.first; y < rows.end; ++y)
+        fillPixels(frame.row(y, left, right) + left, std::size_t(right - left), colour);
 }
 
 void rasterLine(const TFrame& frame, const TPen& pen, float x1, float y1, float x2, float y2)
