@@ -34,7 +34,8 @@ void TDrawList::reset()
 {
     cleared_ = false;
     calls_.clear();
-    written_.clear();
+    rows_.clear();
+    boxes_.clear();
     texts_.clear();
 }
 
@@ -66,17 +67,17 @@ void TDrawList::drawOn(std::uint32_t* pixels, int width, int height, const TDraw
     const TFrame whole{pixels, width, height};
     if (cleared_ && shown && shown->cleared_ && shown->clearColour_ == clearColour_)
     {
-        for (const TWritten& w : shown->written_)
-            if (w.left < w.right)
-                rasterFillBox(whole, w.rows, w.left, w.right, clearColour_);
+        for (const TWrittenBox& box : shown->boxes_)
+            rasterFillBox(whole, box, clearColour_);
     }
     else if (cleared_)
         rasterFill(whole, clearColour_);
-    written_.clear();
-    written_.reserve(calls_.size());
+    rows_.clear();
+    rows_.reserve(calls_.size());
+    boxes_.clear();
     for (const TDrawCall& call : calls_)
     {
-        const TFrame frame{pixels, width, height};
+        const TFrame frame{pixels, width, height, &boxes_};
         switch (call.shape)
         {
         case TShape::line: rasterLine(frame, call.pen, call.x, call.y, call.w, call.h); break;
@@ -85,10 +86,8 @@ void TDrawList::drawOn(std::uint32_t* pixels, int width, int height, const TDraw
         case TShape::image: rasterImage(frame, call.pen, call.image, call.x, call.y); break;
         case TShape::text: rasterText(frame, call.pen, text(call), call.x, call.y); break;
         }
-        if (frame.touched.first < frame.touched.end)
-            written_.push_back({frame.touched, frame.left, frame.right});
-        else
-            written_.emplace_back();
+        frame.finish();
+        rows_.push_back(frame.touched.first < frame.touched.end ? frame.touched : TRowSpan{});
     }
 }
 
@@ -100,7 +99,8 @@ void TDrawList::append(const TDrawList& more)
         call.textStart += textBase;
         calls_.push_back(call);
     }
-    written_.insert(written_.end(), more.written_.begin(), more.written_.end());
+    rows_.insert(rows_.end(), more.rows_.begin(), more.rows_.end());
+    boxes_.insert(boxes_.end(), more.boxes_.begin(), more.boxes_.end());
     texts_ += more.texts_;
 }
 
@@ -160,9 +160,9 @@ void TDrawList::markChangedRows(const TDrawList& before, std::vector<bool>& chan
         if (drawnNow && drawnThen && sameCall(i, before, i))
             continue;
         if (drawnNow)
-            mark(written_[i].rows);
+            mark(rows_[i]);
         if (drawnThen)
-            mark(before.written_[i].rows);
+            mark(before.rows_[i]);
     }
     int open = 0;
     for (int r = 0; r < height; ++r)
@@ -181,7 +181,7 @@ void TDrawList::markDrawnRows(std::vector<bool>& changed) const
         std::fill(changed.begin(), changed.end(), true);
         return;
     }
-    for (const TWritten& w : written_)
-        for (int r = std::max(w.rows.first, 0); r < std::min(w.rows.end, height); ++r)
+    for (const TRowSpan& span : rows_)
+        for (int r = std::max(span.first, 0); r < std::min(span.end, height); ++r)
             changed[std::size_t(r)] = true;
 }

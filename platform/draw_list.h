@@ -50,7 +50,7 @@ public:
     void reset();
     void add(const TDrawCall& call, std::string_view text = {});
     // Draws the list onto frame (filling it first when the list starts with a clear) and
-    // notes the rows and columns each draw wrote.
+    // notes where each draw wrote.
     void draw(std::uint32_t* pixels, int width, int height);
     // The same, onto pixels that show shown's frame: where that is a clear of the same colour,
     // only what its draws wrote is filled again, the rest being that colour already.
@@ -77,16 +77,10 @@ private:
     bool cleared_ = false;
     std::uint32_t clearColour_ = 0;
     std::vector<TDrawCall> calls_;
-    // Where a drawn call wrote: its rows, and the columns [left, right) it took in them.
-    struct TWritten
-    {
-        TRowSpan rows;
-        int left = 0, right = 0;
-    };
-
     void drawOn(std::uint32_t* pixels, int width, int height, const TDrawList* shown);
 
-    std::vector<TWritten> written_;  // what each drawn call wrote, empty before draw()
+    std::vector<TRowSpan> rows_;      // what each drawn call wrote, empty before draw()
+    std::vector<TWrittenBox> boxes_;  // where the drawn calls wrote
     std::string texts_;
     mutable std::vector<int> scratch_;  // kept, so a frame allocates nothing
 };

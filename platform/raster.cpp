@@ -250,10 +250,21 @@ void rasterFill(const TFrame& frame, std::uint32_t colour)
     frame.touched = {0, frame.height};
 }
 
-void rasterFillBox(const TFrame& frame, TRowSpan rows, int left, int right, std::uint32_t colour)
+void TFrame::startBand(int band) const
 {
-    for (int y = rows.first; y < rows.end; ++y)
-        fillPixels(frame.row(y, left, right) + left, std::size_t(right - left), colour);
+    if (boxes && box.left < box.right)
+        boxes->push_back(box);
+    box = {band, INT_MAX, INT_MIN};
+}
+
+// Straight into the pixels: a fill keeps no note of where it wrote.
+void rasterFillBox(const TFrame& frame, const TWrittenBox& box, std::uint32_t colour)
+{
+    const int first = box.band * TWrittenBox::rows;
+    const int end = std::min(first + TWrittenBox::rows, frame.height);
+    for (int y = first; y < end; ++y)
+        fillPixels(frame.pixels + std::size_t(y) * std::size_t(frame.width) + box.left,
+                   std::size_t(box.right - box.left), colour);
 }
 
 void rasterLine(const TFrame& frame, const TPen& pen, float x1, float y1, float x2, float y2)
