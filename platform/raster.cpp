@@ -15,6 +15,10 @@
 #include <cwchar>
 #include <numbers>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace
 {
 
@@ -24,7 +28,10 @@ struct TPoint
 };
 
 // g++ -O2 does not vectorise a fill of unknown length; glibc's wmemset stores 32 bytes a
-// step, which pays off from a few dozen pixels on (the clear, the title panel).
+// step, which pays off from a few dozen pixels on (the clear, the title panel). Shorter spans
+// (the boxes a clear refills, glyph and rail rows) mostly land on rows out of the cache, where
+// every store waits its turn: four pixels a store, the last overlapping, take a quarter of the
+// turns.
 void fillPixels(std::uint32_t* first, std::size_t count, std::uint32_t colour)
 {
     constexpr std::size_t shortSpan = 32;
@@ -34,6 +41,17 @@ void fillPixels(std::uint32_t* first, std::size_t count, std::uint32_t colour)
             std::wmemset(reinterpret_cast<wchar_t*>(first), wchar_t(colour), count);
             return;
         }
+#if defined(__x86_64__)
+    constexpr std::size_t lanes = 4;
+    if (count >= lanes)
+    {
+        const __m128i four = _mm_set1_epi32(int(colour));
+        for (std::size_t i = 0; i + lanes < count; i += lanes)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(first + i), four);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(first + count - lanes), four);
+        return;
+    }
+#endif
     std::fill(first, first + count, colour);
 }
 
