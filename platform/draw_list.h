@@ -73,12 +73,12 @@ public:
 private:
     bool sameCall(std::size_t i, const TDrawList& other, std::size_t j) const;
     std::string_view text(const TDrawCall& call) const;
+    // Both draw()s: shown is null where what the pixels show is unknown.
+    void drawOn(std::uint32_t* pixels, int width, int height, const TDrawList* shown);
 
     bool cleared_ = false;
     std::uint32_t clearColour_ = 0;
     std::vector<TDrawCall> calls_;
-    void drawOn(std::uint32_t* pixels, int width, int height, const TDrawList* shown);
-
     std::vector<TRowSpan> rows_;      // what each drawn call wrote, empty before draw()
     std::vector<TWrittenBox> boxes_;  // where the drawn calls wrote
     std::string texts_;
