@@ -139,7 +139,7 @@ void TCanvas::rasterise() const
         pending.reset();  // the pixels show it already
         return;
     }
-    pending.draw(frame_.data(), width_, height_);
+    pending.draw(frame_.data(), width_, height_, shown);
     if (pending.cleared())
     {
         pending.markChangedRows(shown, changedRows_);

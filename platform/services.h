@@ -80,11 +80,14 @@ public:
 
     // One program-wide tick timer at rate ticks a second (a period of trunc(1000 / rate) ms).
     virtual void createFrameTimer(int rate) = 0;
-    // Handles pending messages (and may throw what they bring, above), then blocks until a
-    // tick has come since it last returned and returns how many came (1 or more). The desktop
-    // returns 0 at once when no timer was created; the headless services never wait and
-    // return 1.
+    // Handles pending messages (and may throw what they bring, above), then takes the next
+    // tick and returns how many came since it last returned (1 or more). Nothing the player
+    // sees or hears happens before that tick: the desktop may return before it has come and
+    // owe the wait to whatever the caller does next, so that the tick and a sleepMs after it
+    // cost one wake-up; a late tick is then counted as 1. The desktop returns 0 at once when
+    // no timer was created; the headless services never wait and return 1.
     virtual int waitFrameTimer() = 0;
-    // Sleeps ms milliseconds of real time; 0 or less returns at once.
+    // Sleeps ms milliseconds of real time (after any wait waitFrameTimer owes); 0 or less
+    // returns at once.
     virtual void sleepMs(int ms) = 0;
 };

@@ -20,6 +20,7 @@ class TFakeClock : public TFrameTimer::TClock
 public:
     std::int64_t now = 5'000 * ms;     // a monotonic clock does not start at 0
     int signalsDuringSleep = 0;        // the next sleeps that end halfway, as a signal ends them
+    std::int64_t lateWake = 0;         // how far past its deadline a whole sleep wakes
     std::vector<std::int64_t> sleeps;  // the deadlines asked for
 
     std::int64_t nowNs() override { return now; }
@@ -34,7 +35,7 @@ public:
             now += (deadline - now) / 2;
             return;
         }
-        now = deadline;
+        now = deadline + lateWake;
     }
 };
 
@@ -99,6 +100,63 @@ TEST(FrameTimer, SleepEndedEarlyIsResumed)
     EXPECT_EQ(timer.wait(), 1);
     EXPECT_EQ(clock.now, start + 16 * ms);
     EXPECT_EQ(clock.sleeps, std::vector<std::int64_t>(3, start + 16 * ms));
+}
+
+// The game's pass: the tick, then 2 ms more. claim() and sleepPastMs() wake at the same
+// moments as wait() and a sleep after it, late passes and a sleep woken late included, with
+// one sleep a tick instead of two.
+TEST(FrameTimer, ClaimedTickAndSleepWakeOnceWhereWaitAndSleepWakeTwice)
+{
+    struct Pass
+    {
+        std::int64_t work, lateWake;
+    };
+    // The work before each pass, and how late its sleep to the tick wakes.
+    const Pass passes[] = {{5 * ms, 0},       {0, 0},     {30 * ms, 0}, {50 * ms, 0}, {1 * ms, 0},
+                           {1 * ms, 20 * ms}, {1 * ms, 0}};
+    TFakeClock waiting, claiming;
+    TFrameTimer waitTimer(60, waiting), claimTimer(60, claiming);
+    for (const Pass& pass : passes)
+    {
+        waiting.now += pass.work;
+        claiming.now += pass.work;
+        waiting.lateWake = claiming.lateWake = pass.lateWake;
+        waitTimer.wait();
+        waiting.lateWake = 0;
+        waiting.sleepUntilNs(waiting.now + 2 * ms);
+        claimTimer.claim();
+        claimTimer.sleepPastMs(2);
+        claiming.lateWake = 0;
+        EXPECT_EQ(claiming.now, waiting.now);
+    }
+    // The passes after 30 ms and 50 ms of work found their tick come already: one sleep each,
+    // in both. The late wake-up counted the tick it overslept, so the last pass sleeps.
+    EXPECT_EQ(waiting.sleeps.size(), 2 * std::size(passes) - 2);
+    EXPECT_EQ(claiming.sleeps.size(), std::size(passes));
+}
+
+// A claimed tick is slept to before anything else: by keepTime(), or by the next claim, which
+// then claims the tick after it; a signal does not cut the sleep short.
+TEST(FrameTimer, OwedSleepIsPaidFirst)
+{
+    TFakeClock clock;
+    const std::int64_t start = clock.now;
+    TFrameTimer timer(60, clock);
+    EXPECT_EQ(timer.claim(), 1);
+    EXPECT_EQ(clock.now, start);
+    EXPECT_EQ(timer.claim(), 1);
+    EXPECT_EQ(clock.now, start + 16 * ms);
+    clock.signalsDuringSleep = 1;
+    timer.keepTime();
+    EXPECT_EQ(clock.now, start + 32 * ms);
+    timer.keepTime();  // owes nothing now
+    timer.sleepPastMs(0);
+    EXPECT_EQ(clock.sleeps,
+              (std::vector<std::int64_t>{start + 16 * ms, start + 32 * ms, start + 32 * ms}));
+    timer.sleepPastMs(3);  // owing nothing: 3 ms from now
+    EXPECT_EQ(clock.now, start + 35 * ms);
+    EXPECT_EQ(timer.wait(), 1);
+    EXPECT_EQ(clock.now, start + 48 * ms);
 }
 
 // The real clock, with only bounds a loaded machine cannot break: the first tick is due one

@@ -35,6 +35,7 @@ void TDrawList::reset()
     cleared_ = false;
     calls_.clear();
     rows_.clear();
+    boxes_.clear();
     texts_.clear();
 }
 
@@ -53,14 +54,30 @@ std::string_view TDrawList::text(const TDrawCall& call) const
 
 void TDrawList::draw(std::uint32_t* pixels, int width, int height)
 {
+    drawOn(pixels, width, height, nullptr);
+}
+
+void TDrawList::draw(std::uint32_t* pixels, int width, int height, const TDrawList& shown)
+{
+    drawOn(pixels, width, height, &shown);
+}
+
+void TDrawList::drawOn(std::uint32_t* pixels, int width, int height, const TDrawList* shown)
+{
     const TFrame whole{pixels, width, height};
-    if (cleared_)
+    if (cleared_ && shown && shown->cleared_ && shown->clearColour_ == clearColour_)
+    {
+        for (const TWrittenBox& box : shown->boxes_)
+            rasterFillBox(whole, box, clearColour_);
+    }
+    else if (cleared_)
         rasterFill(whole, clearColour_);
     rows_.clear();
     rows_.reserve(calls_.size());
+    boxes_.clear();
     for (const TDrawCall& call : calls_)
     {
-        const TFrame frame{pixels, width, height};
+        const TFrame frame{pixels, width, height, &boxes_};
         switch (call.shape)
         {
         case TShape::line: rasterLine(frame, call.pen, call.x, call.y, call.w, call.h); break;
@@ -69,6 +86,7 @@ void TDrawList::draw(std::uint32_t* pixels, int width, int height)
         case TShape::image: rasterImage(frame, call.pen, call.image, call.x, call.y); break;
         case TShape::text: rasterText(frame, call.pen, text(call), call.x, call.y); break;
         }
+        frame.finish();
         rows_.push_back(frame.touched.first < frame.touched.end ? frame.touched : TRowSpan{});
     }
 }
@@ -82,6 +100,7 @@ void TDrawList::append(const TDrawList& more)
         calls_.push_back(call);
     }
     rows_.insert(rows_.end(), more.rows_.begin(), more.rows_.end());
+    boxes_.insert(boxes_.end(), more.boxes_.begin(), more.boxes_.end());
     texts_ += more.texts_;
 }
 

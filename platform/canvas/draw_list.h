@@ -50,8 +50,11 @@ public:
     void reset();
     void add(const TDrawCall& call, std::string_view text = {});
     // Draws the list onto frame (filling it first when the list starts with a clear) and
-    // notes the rows each draw wrote.
+    // notes where each draw wrote.
     void draw(std::uint32_t* pixels, int width, int height);
+    // The same, onto pixels that show shown's frame: where that is a clear of the same colour,
+    // only what its draws wrote is filled again, the rest being that colour already.
+    void draw(std::uint32_t* pixels, int width, int height, const TDrawList& shown);
     // Appends more, drawn on top of this list's frame, keeping their rows.
     void append(const TDrawList& more);
 
@@ -70,11 +73,14 @@ public:
 private:
     bool sameCall(std::size_t i, const TDrawList& other, std::size_t j) const;
     std::string_view text(const TDrawCall& call) const;
+    // Both draw()s: shown is null where what the pixels show is unknown.
+    void drawOn(std::uint32_t* pixels, int width, int height, const TDrawList* shown);
 
     bool cleared_ = false;
     std::uint32_t clearColour_ = 0;
     std::vector<TDrawCall> calls_;
-    std::vector<TRowSpan> rows_;  // what each drawn call wrote, empty before draw()
+    std::vector<TRowSpan> rows_;      // what each drawn call wrote, empty before draw()
+    std::vector<TWrittenBox> boxes_;  // where the drawn calls wrote
     std::string texts_;
     mutable std::vector<int> scratch_;  // kept, so a frame allocates nothing
 };

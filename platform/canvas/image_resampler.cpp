@@ -357,7 +357,8 @@ void rasterImage(const TFrame& frame, const TPen& pen, const TImage* image, floa
         // The sprite is small, so its origin is near the frame and fits an int.
         const int ox = int(ax.origin), oy = int(ay.origin);
         for (int py = ay.first; py < ay.end; ++py)
-            blitSpriteRow(sprite, py - oy, ax.first - ox, ax.end - ox, frame.row(py), ox);
+            blitSpriteRow(sprite, py - oy, ax.first - ox, ax.end - ox,
+                          frame.row(py, ax.first, ax.end), ox);
         return;
     }
     const int count = ax.end - ax.first;
@@ -368,6 +369,6 @@ void rasterImage(const TFrame& frame, const TPen& pen, const TImage* image, floa
     {
         const TTap ty = tapAt(py - ay.origin, ay, sy, cache.height);
         draw.resampleRow(columns.data(), ty, count, row.data());
-        blitRow(frame.row(py) + ax.first, row.data(), count);
+        blitRow(frame.row(py, ax.first, ax.end) + ax.first, row.data(), count);
     }
 }

@@ -15,6 +15,10 @@
 #include <cwchar>
 #include <numbers>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace
 {
 
@@ -24,7 +28,10 @@ struct TPoint
 };
 
 // g++ -O2 does not vectorise a fill of unknown length; glibc's wmemset stores 32 bytes a
-// step, which pays off from a few dozen pixels on (the clear, the title panel).
+// step, which pays off from a few dozen pixels on (the clear, the title panel). Shorter spans
+// (the boxes a clear refills, glyph and rail rows) mostly land on rows out of the cache, where
+// every store waits its turn: four pixels a store, the last overlapping, take a quarter of the
+// turns.
 void fillPixels(std::uint32_t* first, std::size_t count, std::uint32_t colour)
 {
     constexpr std::size_t shortSpan = 32;
@@ -34,6 +41,17 @@ void fillPixels(std::uint32_t* first, std::size_t count, std::uint32_t colour)
             std::wmemset(reinterpret_cast<wchar_t*>(first), wchar_t(colour), count);
             return;
         }
+#if defined(__x86_64__)
+    constexpr std::size_t lanes = 4;
+    if (count >= lanes)
+    {
+        const __m128i four = _mm_set1_epi32(int(colour));
+        for (std::size_t i = 0; i + lanes < count; i += lanes)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(first + i), four);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(first + count - lanes), four);
+        return;
+    }
+#endif
     std::fill(first, first + count, colour);
 }
 
@@ -107,7 +125,7 @@ void fillConvex(const TFrame& frame, const TPoint* points, int count, std::uint3
         int first = 0, end = 0;
         if (left < right && centresWithin(left, right, frame.width, first, end))
             for (int y = firstRow; y < endRow; ++y)
-                fillPixels(frame.row(y) + first, std::size_t(end - first), colour);
+                fillPixels(frame.row(y, first, end) + first, std::size_t(end - first), colour);
         return;
     }
     for (int y = firstRow; y < endRow; ++y)
@@ -126,7 +144,7 @@ void fillConvex(const TFrame& frame, const TPoint* points, int count, std::uint3
         }
         int first = 0, end = 0;
         if (left < right && centresWithin(left, right, frame.width, first, end))
-            fillPixels(frame.row(y) + first, std::size_t(end - first), colour);
+            fillPixels(frame.row(y, first, end) + first, std::size_t(end - first), colour);
     }
 }
 
@@ -159,9 +177,9 @@ void thinLine(const TFrame& frame, double x1, double y1, double x2, double y2, s
         if (j >= 0 && j < minorSize)
         {
             if (steep)
-                frame.row(i)[j] = colour;
+                frame.row(i, j, j + 1)[j] = colour;
             else
-                frame.row(j)[i] = colour;
+                frame.row(j, i, i + 1)[i] = colour;
         }
     }
 }
@@ -213,7 +231,7 @@ void drawGlyph(const TFrame& frame, const TGlyph& glyph, std::int64_t left, std:
     for (std::int64_t y = y0; y < y1; ++y)
     {
         const std::uint8_t* coverage = glyph.coverage.data() + std::size_t(y - top) * glyph.width;
-        std::uint32_t* dst = frame.row(int(y));
+        std::uint32_t* dst = frame.row(int(y), int(x0), int(x1));
         for (std::int64_t x = x0; x < x1;)
         {
             if (x + 8 <= x1)
@@ -248,6 +266,23 @@ void rasterFill(const TFrame& frame, std::uint32_t colour)
         return;
     fillPixels(frame.pixels, std::size_t(frame.width) * std::size_t(frame.height), colour);
     frame.touched = {0, frame.height};
+}
+
+void TFrame::startBand(int band) const
+{
+    if (boxes && box.left < box.right)
+        boxes->push_back(box);
+    box = {band, INT_MAX, INT_MIN};
+}
+
+// Straight into the pixels: a fill keeps no note of where it wrote.
+void rasterFillBox(const TFrame& frame, const TWrittenBox& box, std::uint32_t colour)
+{
+    const int first = box.band * TWrittenBox::rows;
+    const int end = std::min(first + TWrittenBox::rows, frame.height);
+    for (int y = first; y < end; ++y)
+        fillPixels(frame.pixels + std::size_t(y) * std::size_t(frame.width) + box.left,
+                   std::size_t(box.right - box.left), colour);
 }
 
 void rasterLine(const TFrame& frame, const TPen& pen, float x1, float y1, float x2, float y2)

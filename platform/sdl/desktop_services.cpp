@@ -66,6 +66,9 @@ struct TDesktopServices::TImpl
     bool focused = true;
     bool minimised = false;
 
+    // What the timer owes (TFrameTimer::claim) is slept before anything the player can see
+    // or hear happens.
+    void keepTime();
     void pumpEvents();
     void handleSdlEvents();
     void pressEscape();
@@ -91,8 +94,15 @@ void TDesktopServices::TImpl::pressEscape()
     keyboard.tap(keyEscape);
 }
 
+void TDesktopServices::TImpl::keepTime()
+{
+    if (timer)
+        timer->keepTime();
+}
+
 void TDesktopServices::TImpl::pumpEvents()
 {
+    keepTime();
     // SDL's pump is half a dozen system calls (the X socket read twice and polled, the device
     // monitor polled), and a pass of the game asks for keys several times within microseconds:
     // one pump a millisecond is enough. What arrives in between is handled by the next pump,
@@ -182,6 +192,7 @@ TDesktopServices::~TDesktopServices() = default;
 
 void TDesktopServices::openDisplay(int width, int height, int depth, int rate)
 {
+    impl_->keepTime();
     impl_->display.reset();  // it shows the canvas about to be replaced
     impl_->canvas = TCanvas(width, height);
     impl_->display = std::make_unique<TDisplay>(impl_->canvas, depth, rate);
@@ -189,6 +200,7 @@ void TDesktopServices::openDisplay(int width, int height, int depth, int rate)
 
 void TDesktopServices::hideCursor()
 {
+    impl_->keepTime();
     if (impl_->display)
         impl_->display->hideCursor();
 }
@@ -200,6 +212,7 @@ TCanvas& TDesktopServices::canvas()
 
 void TDesktopServices::presentFrame(bool synchronised)
 {
+    impl_->keepTime();
     if (impl_->display)
         impl_->display->present(synchronised);
 }
@@ -216,16 +229,19 @@ TChannel TDesktopServices::allocateChannel()
 
 void TDesktopServices::setChannelVolume(TChannel channel, float volume)
 {
+    impl_->keepTime();
     impl_->audio.mixer().setChannelVolume(channel, volume);
 }
 
 void TDesktopServices::setChannelPan(TChannel channel, float pan)
 {
+    impl_->keepTime();
     impl_->audio.mixer().setChannelPan(channel, pan);
 }
 
 void TDesktopServices::playSound(const TSoundPtr& sound, TChannel channel)
 {
+    impl_->keepTime();
     // Without a device nothing mixes, so a one-shot channel would never end and free itself.
     if (impl_->audio.isOpen())
         impl_->audio.mixer().playSound(sound, channel);
@@ -233,6 +249,7 @@ void TDesktopServices::playSound(const TSoundPtr& sound, TChannel channel)
 
 void TDesktopServices::pauseSound(bool paused)
 {
+    impl_->keepTime();
     impl_->audio.pause(paused);
 }
 
@@ -259,14 +276,18 @@ void TDesktopServices::createFrameTimer(int rate)
     impl_->timer = std::make_unique<TFrameTimer>(rate);
 }
 
+// The game sleeps 2 ms after every tick: the tick's sleep is left to that sleepMs, so the
+// thread wakes once a tick, not twice. Whatever else comes first sleeps until the tick.
 int TDesktopServices::waitFrameTimer()
 {
     impl_->pumpEvents();
-    return impl_->timer ? impl_->timer->wait() : 0;
+    return impl_->timer ? impl_->timer->claim() : 0;
 }
 
 void TDesktopServices::sleepMs(int ms)
 {
-    if (ms > 0)
+    if (impl_->timer)
+        impl_->timer->sleepPastMs(ms);
+    else if (ms > 0)
         SDL_Delay(Uint32(ms));
 }

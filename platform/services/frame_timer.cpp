@@ -58,3 +58,52 @@ int TFrameTimer::wait()
         clock_.sleepUntilNs(startNs_ + (countedTicks_ + 1) * periodNs_);
     }
 }
+
+int TFrameTimer::claim()
+{
+    keepTime();
+    const std::int64_t passed = (clock_.nowNs() - startNs_) / periodNs_;
+    if (passed > countedTicks_)
+    {
+        const int ticks = int(passed - countedTicks_);
+        countedTicks_ = passed;
+        return ticks;
+    }
+    ++countedTicks_;
+    owing_ = true;
+    return 1;
+}
+
+void TFrameTimer::sleepPastMs(int ms)
+{
+    const std::int64_t extraNs = std::max(ms, 0) * nsPerMs;
+    if (!owing_)
+    {
+        if (extraNs > 0)
+        {
+            const std::int64_t deadline = clock_.nowNs() + extraNs;
+            while (clock_.nowNs() < deadline)
+                clock_.sleepUntilNs(deadline);
+        }
+        return;
+    }
+    sleepUntil(startNs_ + countedTicks_ * periodNs_ + extraNs, extraNs);
+}
+
+void TFrameTimer::keepTime()
+{
+    if (owing_)
+        sleepUntil(startNs_ + countedTicks_ * periodNs_, 0);
+}
+
+void TFrameTimer::sleepUntil(std::int64_t deadlineNs, std::int64_t lateNs)
+{
+    owing_ = false;
+    std::int64_t now = clock_.nowNs();
+    while (now < deadlineNs)
+    {
+        clock_.sleepUntilNs(deadlineNs);
+        now = clock_.nowNs();
+    }
+    countedTicks_ = std::max(countedTicks_, (now - lateNs - startNs_) / periodNs_);
+}
