@@ -12,13 +12,7 @@ source "$(dirname "$0")/support/recorded_table.sh"
 readonly startSeconds=30  # generous: a sanitizer build loads its assets slowly
 readonly settleSeconds=1.5
 
-if [ $# -ne 1 ]; then
-    echo "usage: $0 BUILD_DIR" >&2
-    exit 2
-fi
-build=$(realpath "$1")
-program=$build/quorveldan
-[ -x "$program" ] || { echo "FAIL: no program at $program" >&2; exit 1; }
+takeBuildFolder "$@"
 requireTools Xvfb xdotool import convert compare openbox xterm
 
 wmPid= otherPid=

@@ -15,15 +15,7 @@ readonly startSeconds=30   # generous: a sanitizer build loads its assets slowly
 readonly exitSeconds=10
 readonly minimumMean=0.02  # mean brightness 0..1 of the screenshot; black is 0
 
-if [ $# -ne 1 ]; then
-    echo "usage: $0 BUILD_DIR" >&2
-    exit 2
-fi
-program=$(realpath "$1")/quorveldan
-if [ ! -x "$program" ]; then
-    echo "FAIL: no program at $program" >&2
-    exit 1
-fi
+takeBuildFolder "$@"
 requireTools Xvfb xdotool xwininfo xrandr import convert
 
 makeWorkFolder

@@ -14,13 +14,7 @@ readonly startSeconds=30  # generous: a sanitizer build loads its assets slowly
 readonly exitSeconds=10
 readonly appId=org.quorveldan.quorveldan
 
-if [ $# -ne 1 ]; then
-    echo "usage: $0 BUILD_DIR" >&2
-    exit 2
-fi
-build=$(realpath "$1")
-program=$build/quorveldan
-[ -x "$program" ] || { echo "FAIL: no program at $program" >&2; exit 1; }
+takeBuildFolder "$@"
 requireTools Xvfb weston xdotool import compare
 
 westonPid=

@@ -14,12 +14,7 @@ readonly startSeconds=30   # generous: a sanitizer build loads its assets slowly
 readonly exitSeconds=10
 readonly settleSeconds=1.5 # for the window manager and a few frames to follow a change
 
-if [ $# -ne 1 ]; then
-    echo "usage: $0 BUILD_DIR" >&2
-    exit 2
-fi
-program=$(realpath "$1")/quorveldan
-[ -x "$program" ] || { echo "FAIL: no program at $program" >&2; exit 1; }
+takeBuildFolder "$@"
 requireTools Xvfb xdotool xwininfo xprop xrandr import convert compare openbox xterm
 
 wmPid= coverPid=

@@ -13,13 +13,7 @@ readonly startSeconds=30  # generous: a sanitizer build loads its assets slowly
 readonly exitSeconds=10
 readonly desktopSize=1280x720
 
-if [ $# -ne 1 ]; then
-    echo "usage: $0 BUILD_DIR" >&2
-    exit 2
-fi
-build=$(realpath "$1")
-program=$build/quorveldan
-[ -x "$program" ] || { echo "FAIL: no program at $program" >&2; exit 1; }
+takeBuildFolder "$@"
 requireTools Xvfb xdotool xwininfo xrandr import compare openbox
 
 # A sanitizer build checks for leaks as it leaves, which takes longer than the player's second.

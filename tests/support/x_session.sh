@@ -1,7 +1,20 @@
 # The parts the shell tests share: the tools they need, a private work folder that goes away
 # with every process they started, and the real game on a private virtual X server.
 # Sourced, not run: source "$(dirname "$0")/support/x_session.sh". The script's state lives in
-# the globals work, xvfbPid, gamePid, window and exitStatus.
+# the globals build, program, work, xvfbPid, gamePid, window and exitStatus.
+
+# The scripts' one argument, the build folder: sets build and program, the game in it. A
+# wrong command line exits 2, a build without the game fails.
+takeBuildFolder()
+{
+    if [ $# -ne 1 ]; then
+        echo "usage: $0 BUILD_DIR" >&2
+        exit 2
+    fi
+    build=$(realpath "$1")
+    program=$build/quorveldan
+    [ -x "$program" ] || { echo "FAIL: no program at $program" >&2; exit 1; }
+}
 
 # Exits 77, CTest's skip code, when one of the named tools is missing; with QUORVELDAN_CI set,
 # as .ci/run sets it, fails instead: CI must not pass a test it never ran.
