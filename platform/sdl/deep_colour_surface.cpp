@@ -50,7 +50,7 @@ std::unique_ptr<TDeepColourSurface> TDeepColourSurface::open(SDL_Window* window)
 
 TDeepColourSurface::TDeepColourSurface(SDL_Window* window, void* display, unsigned long xWindow,
                                        void* visual)
-    : window_(window), display_(display), xWindow_(xWindow), visual_(visual)
+    : TOwnSurface(window), display_(display), xWindow_(xWindow), visual_(visual)
 {
     const auto* v = static_cast<const Visual*>(visual);
     const unsigned long masks[] = {v->red_mask, v->green_mask, v->blue_mask};
@@ -66,11 +66,11 @@ TDeepColourSurface::TDeepColourSurface(SDL_Window* window, void* display, unsign
 
 TDeepColourSurface::~TDeepColourSurface()
 {
-    dropImage();
+    drop();
     XFreeGC(static_cast<Display*>(display_), static_cast<GC>(gc_));
 }
 
-bool TDeepColourSurface::makeImage(int width, int height)
+bool TDeepColourSurface::make(int width, int height)
 {
     auto* display = static_cast<Display*>(display_);
     auto* segment = new XShmSegmentInfo{};
@@ -103,7 +103,7 @@ bool TDeepColourSurface::makeImage(int width, int height)
     return drawn_ != nullptr;
 }
 
-void TDeepColourSurface::dropImage()
+void TDeepColourSurface::drop()
 {
     SDL_FreeSurface(drawn_);
     drawn_ = nullptr;
@@ -125,21 +125,8 @@ void TDeepColourSurface::dropImage()
     width_ = height_ = 0;
 }
 
-SDL_Surface* TDeepColourSurface::surface()
+SDL_Surface* TDeepColourSurface::next()
 {
-    int width = 0, height = 0;
-    SDL_GetWindowSize(window_, &width, &height);
-    if (width <= 0 || height <= 0)
-        return nullptr;
-    if (width != width_ || height != height_)
-    {
-        dropImage();
-        if (!makeImage(width, height))
-        {
-            dropImage();
-            return nullptr;
-        }
-    }
     return drawn_;
 }
 

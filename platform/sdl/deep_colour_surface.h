@@ -23,15 +23,14 @@ public:
     TDeepColourSurface(const TDeepColourSurface&) = delete;
     TDeepColourSurface& operator=(const TDeepColourSurface&) = delete;
 
-    SDL_Surface* surface() override;
     void present(const SDL_Rect* rects, int count) override;
 
 private:
     TDeepColourSurface(SDL_Window* window, void* display, unsigned long xWindow, void* visual);
-    bool makeImage(int width, int height);
-    void dropImage();
+    bool make(int width, int height) override;
+    void drop() override;
+    SDL_Surface* next() override;
 
-    SDL_Window* window_;
     void* display_;  // Display*, SDL's connection
     unsigned long xWindow_;
     void* visual_;  // Visual*
@@ -41,5 +40,4 @@ private:
     void* image_ = nullptr;    // XImage*, in the shared segment
     void* segment_ = nullptr;  // XShmSegmentInfo*
     SDL_Surface* drawn_ = nullptr;
-    int width_ = 0, height_ = 0;
 };

@@ -5,16 +5,29 @@
 
 struct SDL_Rect;
 struct SDL_Surface;
+struct SDL_Window;
 
 class TOwnSurface
 {
 public:
+    explicit TOwnSurface(SDL_Window* window) : window_(window) {}
     virtual ~TOwnSurface() = default;
 
     // What to draw the next picture into: the window's size in SDL_PIXELFORMAT_RGB888,
     // holding the picture last presented. The same object while the window keeps its size, a
     // new one (of undefined contents) after it changed; null when none can be had.
-    virtual SDL_Surface* surface() = 0;
+    SDL_Surface* surface();
     // Shows what was drawn since surface(): count rectangles of it changed, none for nothing.
     virtual void present(const SDL_Rect* rects, int count) = 0;
+
+protected:
+    // The storage for a window of width x height, setting width_ and height_; false when it
+    // cannot be had. drop() undoes what make() did, or a part of it, and zeroes the size.
+    virtual bool make(int width, int height) = 0;
+    virtual void drop() = 0;
+    // The surface to draw into once the storage fits the window.
+    virtual SDL_Surface* next() = 0;
+
+    SDL_Window* window_;
+    int width_ = 0, height_ = 0;
 };

@@ -33,7 +33,7 @@ std::unique_ptr<TWaylandSurface> TWaylandSurface::open(SDL_Window* window)
 }
 
 TWaylandSurface::TWaylandSurface(SDL_Window* window, wl_display* display, wl_surface* surface)
-    : window_(window), display_(display), surface_(surface)
+    : TOwnSurface(window), display_(display), surface_(surface)
 {
     // The registry, and so wl_shm and every pool and buffer made from it, on our own queue.
     queue_ = wl_display_create_queue(display_);
@@ -49,7 +49,7 @@ TWaylandSurface::TWaylandSurface(SDL_Window* window, wl_display* display, wl_sur
 
 TWaylandSurface::~TWaylandSurface()
 {
-    dropBuffers();
+    drop();
     if (shm_ != nullptr)
         wl_proxy_destroy(reinterpret_cast<wl_proxy*>(shm_));  // version 1 has no destroy request
     wl_event_queue_destroy(queue_);
@@ -71,7 +71,7 @@ void TWaylandSurface::onRelease(void* data, wl_buffer* buffer)
             b.busy = false;
 }
 
-bool TWaylandSurface::makeBuffers(int width, int height)
+bool TWaylandSurface::make(int width, int height)
 {
     pitch_ = width * bytesPerPixel;
     const std::size_t bufferBytes = std::size_t(pitch_) * std::size_t(height);
@@ -110,7 +110,7 @@ bool TWaylandSurface::makeBuffers(int width, int height)
     return drawn_ != nullptr;
 }
 
-void TWaylandSurface::dropBuffers()
+void TWaylandSurface::drop()
 {
     SDL_FreeSurface(drawn_);
     drawn_ = nullptr;
@@ -127,21 +127,8 @@ void TWaylandSurface::dropBuffers()
     width_ = height_ = 0;
 }
 
-SDL_Surface* TWaylandSurface::surface()
+SDL_Surface* TWaylandSurface::next()
 {
-    int width = 0, height = 0;
-    SDL_GetWindowSize(window_, &width, &height);
-    if (width <= 0 || height <= 0)
-        return nullptr;
-    if (width != width_ || height != height_)
-    {
-        dropBuffers();
-        if (!makeBuffers(width, height))
-        {
-            dropBuffers();
-            return nullptr;
-        }
-    }
     // Buffers the compositor has let go of since the last frame.
     wl_display_dispatch_queue_pending(display_, queue_);
     // While the compositor still reads the last picture, the next goes into the other buffer,

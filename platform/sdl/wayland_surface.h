@@ -28,7 +28,6 @@ public:
     TWaylandSurface(const TWaylandSurface&) = delete;
     TWaylandSurface& operator=(const TWaylandSurface&) = delete;
 
-    SDL_Surface* surface() override;
     void present(const SDL_Rect* rects, int count) override;
 
 private:
@@ -41,15 +40,15 @@ private:
     };
 
     TWaylandSurface(SDL_Window* window, wl_display* display, wl_surface* surface);
-    bool makeBuffers(int width, int height);
-    void dropBuffers();
+    bool make(int width, int height) override;
+    void drop() override;
+    SDL_Surface* next() override;
 
     static void onGlobal(void* data, struct wl_registry* registry, std::uint32_t name,
                          const char* interface, std::uint32_t version);
     static void onGlobalRemoved(void*, struct wl_registry*, std::uint32_t) {}
     static void onRelease(void* data, wl_buffer* buffer);
 
-    SDL_Window* window_;
     wl_display* display_;
     wl_surface* surface_;
     wl_event_queue* queue_ = nullptr;  // ours, so SDL's event pump never handles our events
@@ -59,5 +58,5 @@ private:
     std::size_t memoryBytes_ = 0;
     SDL_Surface* drawn_ = nullptr;  // wraps the buffer being drawn into
     int current_ = 0;               // the buffer drawn into, and last presented
-    int width_ = 0, height_ = 0, pitch_ = 0;
+    int pitch_ = 0;
 };
