@@ -112,6 +112,12 @@ void TMixer::mixVoice(TVoice& voice, double* sum, int frames)
 void TMixer::mixInto(std::int16_t* out, int frames)
 {
     std::lock_guard lock(mutex_);
+    // Between sounds, where the output is fed all the same: silence without summing it.
+    if (!sounding())
+    {
+        std::fill_n(out, std::size_t(std::max(frames, 0)) * 2, std::int16_t(0));
+        return;
+    }
     for (int done = 0; done < frames; done += blockFrames)
     {
         const int count = std::min(blockFrames, frames - done);
