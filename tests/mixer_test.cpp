@@ -248,3 +248,38 @@ TEST(Mixer, AudioThreadMixesWhileTheGameChangesChannels)
     done = true;
     audio.join();
 }
+
+// The audio thread's wait ends with the first sound after it began, or when waits stop being
+// allowed; while they are not, it does not wait at all.
+TEST(Mixer, WaitForSoundEndsOnAPlayOrWhenWaitsStop)
+{
+    TMixer mixer;
+    mixer.waitForSound();  // not allowed yet: returns at once
+    mixer.allowWaiting(true);
+    const TChannel channel = mixer.allocateChannel();
+    const TSoundPtr sound = constantSound(48, 100, 100);
+    std::atomic<int> mixes{0};
+    std::thread audio(
+        [&]
+        {
+            for (int wait = 0; wait < 3; ++wait)
+            {
+                mixer.waitForSound();
+                mix(mixer, 48);  // the whole sound: nothing sounds afterwards
+                ++mixes;
+            }
+        });
+    // A play on a channel, then a one-shot, each ends one wait; the third ends when waits stop.
+    const auto waitUntil = [&](int done)
+    {
+        while (mixes.load() < done)
+            std::this_thread::yield();
+    };
+    mixer.playSound(sound, channel);
+    waitUntil(1);
+    mixer.playSound(sound, noChannel);
+    waitUntil(2);
+    mixer.allowWaiting(false);
+    audio.join();
+    EXPECT_EQ(mixes.load(), 3);
+}

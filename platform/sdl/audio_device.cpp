@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <string>
@@ -25,8 +26,26 @@ void SDLCALL fillBuffer(void* userdata, Uint8* stream, int bytes)
     // Only the rate may differ from what was asked for: SDL converts anything else behind
     // our back, so the buffer always holds interleaved int16_t pairs.
     constexpr int bytesPerFrame = outputChannels * int(sizeof(std::int16_t));
-    static_cast<TAudioDevice*>(userdata)->mixer().mixInto(reinterpret_cast<std::int16_t*>(stream),
-                                                          bytes / bytesPerFrame);
+    TMixer& mixer = static_cast<TAudioDevice*>(userdata)->mixer();
+    mixer.waitForSound();
+    mixer.mixInto(reinterpret_cast<std::int16_t*>(stream), bytes / bytesPerFrame);
+}
+
+// Where SDL's own audio thread asks for the buffers, it may wait in the callback while nothing
+// sounds: the output runs dry and plays again from the next sound, which then has no queued
+// silence ahead of it, so it starts no later than it would have. On a still title panel that
+// thread sleeps instead of waking for every buffer. PipeWire asks from its own loop thread,
+// which must not be held up, and a driver not known here may too: those are fed silence.
+bool mayWaitWhileSilent(const char* driver)
+{
+    if (driver == nullptr)
+        return false;
+    for (const char* own : {"pulseaudio", "alsa", "disk", "dummy"})
+    {
+        if (std::strcmp(driver, own) == 0)
+            return true;
+    }
+    return false;
 }
 
 // What the sound libraries write on standard error while the device opens is held in memory,
@@ -142,27 +161,43 @@ TAudioDevice::TAudioDevice()
                               : std::string("quorveldan: no sound device (") + SDL_GetError() +
                                     "): playing without sound\n");
     mixer_ = std::make_unique<TMixer>(rate);
-    if (device_ != 0)
-        SDL_PauseAudioDevice(device_, 0);
+    if (device_ == 0)
+        return;
+    waitsWhileSilent_ = mayWaitWhileSilent(SDL_GetCurrentAudioDriver());
+    mixer_->allowWaiting(waitsWhileSilent_);
+    SDL_PauseAudioDevice(device_, 0);
 }
 
 TAudioDevice::~TAudioDevice()
 {
     // Closing waits for a running callback, so the mixer is not destroyed under it.
     if (device_ != 0)
-        SDL_CloseAudioDevice(device_);
+        close();
 }
 
 void TAudioDevice::deviceRemoved(std::uint32_t deviceId)
 {
     if (device_ == 0 || deviceId != device_)
         return;
-    SDL_CloseAudioDevice(device_);
+    close();
     device_ = 0;
 }
 
+// SDL pauses and closes a device under the lock it holds around the callback: a callback
+// waiting for a sound is let go first.
 void TAudioDevice::pause(bool paused)
 {
-    if (device_ != 0)
-        SDL_PauseAudioDevice(device_, paused ? 1 : 0);
+    if (device_ == 0)
+        return;
+    if (paused)
+        mixer_->allowWaiting(false);
+    SDL_PauseAudioDevice(device_, paused ? 1 : 0);
+    if (!paused)
+        mixer_->allowWaiting(waitsWhileSilent_);
+}
+
+void TAudioDevice::close()
+{
+    mixer_->allowWaiting(false);
+    SDL_CloseAudioDevice(device_);
 }

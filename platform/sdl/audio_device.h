@@ -1,5 +1,6 @@
 // platform/sdl/audio_device.h
-// The sound output: SDL's default audio device fed by our mixer from SDL's audio thread.
+// The sound output: SDL's default audio device fed by our mixer from SDL's audio thread, which
+// sleeps while nothing sounds where the driver allows it.
 #pragma once
 
 #include <platform/services/mixer.h>
@@ -29,6 +30,9 @@ public:
     void deviceRemoved(std::uint32_t deviceId);
 
 private:
+    void close();
+
     std::uint32_t device_ = 0;  // SDL_AudioDeviceID; 0 while sound is off
+    bool waitsWhileSilent_ = false;
     std::unique_ptr<TMixer> mixer_;
 };

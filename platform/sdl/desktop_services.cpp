@@ -70,7 +70,7 @@ struct TDesktopServices::TImpl
     // or hear happens.
     void keepTime();
     void pumpEvents();
-    void handleSdlEvents();
+    void handleSdlEvents(std::chrono::steady_clock::time_point now);
     void pressEscape();
     void noteWindowPresence(std::uint8_t windowEvent);
 };
@@ -111,7 +111,7 @@ void TDesktopServices::TImpl::pumpEvents()
     if (now - lastPump >= pumpInterval)
     {
         lastPump = now;
-        handleSdlEvents();
+        handleSdlEvents(now);
     }
     if (takeStopRequest())
         pressEscape();
@@ -120,8 +120,9 @@ void TDesktopServices::TImpl::pumpEvents()
         throw TDisplayLost(reason);
 }
 
-void TDesktopServices::TImpl::handleSdlEvents()
+void TDesktopServices::TImpl::handleSdlEvents(std::chrono::steady_clock::time_point now)
 {
+    gamepads.update(now);
     SDL_Event event;
     while (SDL_PollEvent(&event))
     {

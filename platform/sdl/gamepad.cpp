@@ -92,7 +92,16 @@ TGamepads::TGamepads()
 {
     // Pads are a convenience beside the keyboard: without SDL's controller support (it
     // fails only when the joystick layer cannot start) the game plays on from the keys.
+    SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
     started_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+}
+
+void TGamepads::update(std::chrono::steady_clock::time_point now)
+{
+    if (!started_ || (pads_.empty() && now < nextLook_))
+        return;
+    nextLook_ = now + lookInterval;
+    SDL_GameControllerUpdate();
 }
 
 TGamepads::~TGamepads()
@@ -131,7 +140,9 @@ void TGamepads::open(int deviceIndex, TKeyboard& keyboard)
     pad.instanceId = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
     pad.source = source;
     // A stick already pushed when the pad arrives counts at once; its events start only
-    // with the next change.
+    // with the next change. Some drivers (SDL's virtual pads) show a pad's state only from
+    // its first update, which the next read of the events would otherwise wait for.
+    SDL_GameControllerUpdate();
     for (int axis = 0; axis < SDL_CONTROLLER_AXIS_MAX; ++axis)
         pad.axes[std::size_t(axis)] =
             SDL_GameControllerGetAxis(controller, SDL_GameControllerAxis(axis));

@@ -10,6 +10,7 @@
 
 #include <platform/services/keyboard.h>
 
+#include <chrono>
 #include <vector>
 
 union SDL_Event;
@@ -23,6 +24,13 @@ public:
     ~TGamepads();
     TGamepads(const TGamepads&) = delete;
     TGamepads& operator=(const TGamepads&) = delete;
+
+    // Before the events are read: the open pads' sticks and buttons become events, each time,
+    // and pads plugged in or pulled out, at most every lookInterval while none is open. (SDL
+    // would do both on every read of the events, and the look for new pads is two system
+    // calls and a round of locks that a still title panel pays on every tick.)
+    void update(std::chrono::steady_clock::time_point now);
+    static constexpr std::chrono::milliseconds lookInterval{250};
 
     // A pad added, removed, or one of its sticks or buttons moved: the keys it holds in
     // keyboard follow. A pulled pad releases everything it held. Other events are ignored.
@@ -40,4 +48,5 @@ private:
 
     bool started_ = false;
     std::vector<TPad> pads_;
+    std::chrono::steady_clock::time_point nextLook_;
 };

@@ -62,24 +62,27 @@ void TMixer::playSound(const TSoundPtr& sound, TChannel channel)
 {
     if (!sound)
         return;
-    std::lock_guard lock(mutex_);
-    if (channel == noChannel)
     {
-        // A free slot, else the one that has played longest.
-        const auto age = [](const TVoice& v) { return v.sound ? v.started : 0; };
-        TVoice& voice =
-            *std::min_element(oneShots_.begin(), oneShots_.end(),
-                              [&](const TVoice& a, const TVoice& b) { return age(a) < age(b); });
-        voice = TVoice{};
-        voice.sound = sound;
-        voice.started = ++plays_;
+        std::lock_guard lock(mutex_);
+        if (channel == noChannel)
+        {
+            // A free slot, else the one that has played longest.
+            const auto age = [](const TVoice& v) { return v.sound ? v.started : 0; };
+            TVoice& voice = *std::min_element(oneShots_.begin(), oneShots_.end(),
+                                              [&](const TVoice& a, const TVoice& b)
+                                              { return age(a) < age(b); });
+            voice = TVoice{};
+            voice.sound = sound;
+            voice.started = ++plays_;
+        }
+        else if (isKnown(channel, channels_.size()))
+        {
+            TVoice& voice = channels_[channel - 1];
+            voice.sound = sound;
+            voice.position = 0;
+        }
     }
-    else if (isKnown(channel, channels_.size()))
-    {
-        TVoice& voice = channels_[channel - 1];
-        voice.sound = sound;
-        voice.position = 0;
-    }
+    soundStarted_.notify_one();
 }
 
 void TMixer::mixVoice(TVoice& voice, double* sum, int frames)
@@ -109,6 +112,12 @@ void TMixer::mixVoice(TVoice& voice, double* sum, int frames)
 void TMixer::mixInto(std::int16_t* out, int frames)
 {
     std::lock_guard lock(mutex_);
+    // Between sounds, where the output is fed all the same: silence without summing it.
+    if (!sounding())
+    {
+        std::fill_n(out, std::size_t(std::max(frames, 0)) * 2, std::int16_t(0));
+        return;
+    }
     for (int done = 0; done < frames; done += blockFrames)
     {
         const int count = std::min(blockFrames, frames - done);
@@ -123,4 +132,26 @@ void TMixer::mixInto(std::int16_t* out, int frames)
         for (int i = 0; i < count * 2; ++i)
             block[i] = std::int16_t(std::lrint(std::clamp(sum[i], -32768.0, 32767.0)));
     }
+}
+
+bool TMixer::sounding() const
+{
+    const auto plays = [](const TVoice& voice) { return voice.sound != nullptr; };
+    return std::any_of(channels_.begin(), channels_.end(), plays) ||
+           std::any_of(oneShots_.begin(), oneShots_.end(), plays);
+}
+
+void TMixer::waitForSound()
+{
+    std::unique_lock lock(mutex_);
+    soundStarted_.wait(lock, [this] { return !waitsAllowed_ || sounding(); });
+}
+
+void TMixer::allowWaiting(bool allowed)
+{
+    {
+        std::lock_guard lock(mutex_);
+        waitsAllowed_ = allowed;
+    }
+    soundStarted_.notify_all();
 }

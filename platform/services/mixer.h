@@ -1,12 +1,13 @@
 // platform/services/mixer.h
 // Our own mixer: channels with a linear, unclamped volume and a pan, over sounds already at the
-// mixer's rate. All methods but mixInto() run on the game thread; mixInto() runs on the audio
-// thread. They share one mutex, held only while voices are stepped.
+// mixer's rate. All methods but mixInto() and waitForSound() run on the game thread; those two
+// run on the audio thread. They share one mutex, held only while voices are stepped.
 #pragma once
 
 #include <platform/sound.h>
 
 #include <array>
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <vector>
@@ -43,6 +44,13 @@ public:
     // Fills frames * 2 samples (left, right); the sum saturates at the int16_t range.
     void mixInto(std::int16_t* out, int frames);
 
+    // Returns once a sound plays on some channel, at once while waits are not allowed (the
+    // default) or when they stop being allowed. An output fed through it stops being fed
+    // while nothing sounds.
+    void waitForSound();
+    // Whether waitForSound may block; disallowing it releases a waiting thread.
+    void allowWaiting(bool allowed);
+
 private:
     // Plays on noChannel beyond this many at once drop the oldest one.
     static constexpr int maxOneShots = 32;
@@ -56,9 +64,12 @@ private:
         std::uint64_t started = 0;  // a one-shot's play order, to find the oldest
     };
     static void mixVoice(TVoice& voice, double* sum, int frames);
+    bool sounding() const;  // under mutex_
 
     int rate_;
     mutable std::mutex mutex_;
+    std::condition_variable soundStarted_;
+    bool waitsAllowed_ = false;
     std::vector<TVoice> channels_;              // channel n is channels_[n - 1]
     std::array<TVoice, maxOneShots> oneShots_;  // the fresh channels of noChannel plays
     std::uint64_t plays_ = 0;
