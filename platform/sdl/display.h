@@ -2,9 +2,9 @@
 // The full-screen window, the way a finished frame reaches it, and Alt+Enter's window.
 #pragma once
 
+#include <platform/area.h>
 #include <platform/canvas.h>
 #include <platform/present/screen_rect.h>
-#include <platform/row_span.h>
 
 #include <cstdint>
 #include <memory>
@@ -80,7 +80,7 @@ private:
 
     // The frame onto the window surface, where there is no renderer.
     std::unique_ptr<TSurfacePresenter> surface_;
-    bool pictureLost_ = true;               // the screen shows something else than the last present
-    int framesWithoutSurface_ = 0;          // presents in a row the window had no surface for
-    const std::vector<TRowSpan> everyRow_;  // the renderer's whole picture
+    bool pictureLost_ = true;              // the screen shows something else than the last present
+    int framesWithoutSurface_ = 0;         // presents in a row the window had no surface for
+    const std::vector<TArea> wholeFrame_;  // the renderer's whole picture
 };
