@@ -341,6 +341,30 @@ TEST(NearestScaler, RowsOutsideTheSpanUntouched)
     }
 }
 
+// Columns widened to the cache lines they fall in, wherever the row starts, and never past
+// its ends.
+TEST(StreamPixels, ColumnsWidenToWholeLinesWithinTheRow)
+{
+    alignas(64) static std::uint32_t row[64 + 100];
+    struct TCase
+    {
+        int offset, left, right, width;
+        TColumns want;
+    };
+    const TCase cases[] = {
+        {0, 0, 100, 100, {0, 100}},  {0, 3, 5, 100, {0, 16}},  {0, 16, 32, 100, {16, 32}},
+        {0, 15, 17, 100, {0, 32}},   {5, 0, 1, 100, {0, 11}},  {5, 11, 12, 100, {11, 27}},
+        {5, 90, 95, 100, {75, 100}}, {15, 1, 2, 100, {1, 17}}, {0, 97, 98, 98, {96, 98}},
+    };
+    for (const TCase& c : cases)
+    {
+        const TColumns got = wholeLines(row + c.offset, c.left, c.right, c.width);
+        EXPECT_TRUE(got.left == c.want.left && got.right == c.want.right)
+            << "row at " << c.offset << ", columns " << c.left << "-" << c.right << ": got "
+            << got.left << "-" << got.right;
+    }
+}
+
 // Every start from a 16-byte boundary and every length around a vector's, and a row's.
 TEST(StreamPixels, SameAsACopyAndNothingBeside)
 {

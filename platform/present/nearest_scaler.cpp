@@ -157,7 +157,10 @@ void TNearestScaler::scaleArea(const std::uint32_t* source, std::uint32_t* targe
         // row is scaled again. Otherwise a row that samples the same source row as the one
         // above is a copy of it.
         if (streamed)
-            streamRowByGroups(in, out, left, right);
+        {
+            const TColumns lines = wholeLines(out, left, right, targetWidth_);
+            streamRowByGroups(in, out, lines.left, lines.right);
+        }
         else if (y > first && rowSource_[std::size_t(y)] == rowSource_[std::size_t(y) - 1])
             std::memcpy(out + left,
                         reinterpret_cast<const std::uint32_t*>(row - targetPitch) + left,

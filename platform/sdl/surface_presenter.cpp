@@ -22,22 +22,28 @@ constexpr int bytesPerPixel = 4;  // a canvas pixel: 0x00RRGGBB
 // program took away, which only a request is answered with.
 constexpr int stillFramesPresented = 30;
 
-// Area source of frame to target's top-left on a screen the picture fits unscaled, in the
-// canvas's own format (streamed past the cache, as the scaler does) or in 16 bits (packed).
-void copyArea(const TCanvas& frame, const SDL_Rect& source, SDL_Surface& screen,
-              const SDL_Rect& target)
+// Area of frame to the picture at picture on a screen it fits unscaled, in the canvas's own
+// format (streamed past the cache, as the scaler does, in whole cache lines) or in 16 bits
+// (packed).
+void copyArea(const TCanvas& frame, const TArea& area, SDL_Surface& screen,
+              const TScreenRect& picture)
 {
     const bool packed = screen.format->format == SDL_PIXELFORMAT_RGB565;
     const std::uint32_t* pixels = frame.pixels();
-    for (int y = 0; y < source.h; ++y)
+    for (int y = area.rows.first; y < area.rows.end; ++y)
     {
-        auto* row =
-            static_cast<std::uint8_t*>(screen.pixels) + std::ptrdiff_t(target.y + y) * screen.pitch;
-        const std::uint32_t* in = pixels + std::ptrdiff_t(source.y + y) * frame.width() + source.x;
+        auto* row = static_cast<std::uint8_t*>(screen.pixels) +
+                    std::ptrdiff_t(picture.y + y) * screen.pitch;
+        const std::uint32_t* in = pixels + std::ptrdiff_t(y) * frame.width();
         if (packed)
-            packRgb565(in, source.w, reinterpret_cast<std::uint16_t*>(row) + target.x);
-        else
-            streamPixels(in, source.w, reinterpret_cast<std::uint32_t*>(row) + target.x);
+        {
+            packRgb565(in + area.left, area.right - area.left,
+                       reinterpret_cast<std::uint16_t*>(row) + picture.x + area.left);
+            continue;
+        }
+        auto* out = reinterpret_cast<std::uint32_t*>(row) + picture.x;
+        const TColumns lines = wholeLines(out, area.left, area.right, frame.width());
+        streamPixels(in + lines.left, lines.right - lines.left, out + lines.left);
     }
     if (!packed)
         finishStreaming();
@@ -159,13 +165,15 @@ void TSurfacePresenter::writeAreas(SDL_Surface& screen, const std::vector<TArea>
                           screen.format->format == SDL_PIXELFORMAT_RGB888;
         for (const TArea& area : changed)
         {
-            SDL_Rect source = {area.left, area.rows.first, area.right - area.left,
-                               area.rows.end - area.rows.first};
-            SDL_Rect target = {picture_.x + area.left, picture_.y + area.rows.first, 0, 0};
             if (ours)
-                copyArea(frame_, source, screen, target);
+                copyArea(frame_, area, screen, picture_);
             else
+            {
+                SDL_Rect source = {area.left, area.rows.first, area.right - area.left,
+                                   area.rows.end - area.rows.first};
+                SDL_Rect target = {picture_.x + area.left, picture_.y + area.rows.first, 0, 0};
                 SDL_BlitSurface(frameSurface_, &source, &screen, &target);
+            }
             addRect(screen, area);
         }
     }
