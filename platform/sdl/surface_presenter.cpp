@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace
@@ -23,30 +24,31 @@ constexpr int bytesPerPixel = 4;  // a canvas pixel: 0x00RRGGBB
 constexpr int stillFramesPresented = 30;
 
 // Area of frame to the picture at picture on a screen it fits unscaled, in the canvas's own
-// format (streamed past the cache, as the scaler does, in whole cache lines) or in 16 bits
-// (packed).
+// format or in 16 bits (packed). Rows the picture's width across are streamed past the cache,
+// as the scaler does: finishStreaming() before the surface goes out. A
+// narrower area is copied with ordinary stores: a few lines here and there, which the X server
+// then reads from the cache (the game playing at 800 x 600 took 5.5 % of a core so, against
+// 6.4 % streamed, interleaved runs of the real game).
 void copyArea(const TCanvas& frame, const TArea& area, SDL_Surface& screen,
               const TScreenRect& picture)
 {
     const bool packed = screen.format->format == SDL_PIXELFORMAT_RGB565;
+    const bool across = area.left == 0 && area.right == frame.width();
     const std::uint32_t* pixels = frame.pixels();
+    const int count = area.right - area.left;
     for (int y = area.rows.first; y < area.rows.end; ++y)
     {
         auto* row = static_cast<std::uint8_t*>(screen.pixels) +
                     std::ptrdiff_t(picture.y + y) * screen.pitch;
-        const std::uint32_t* in = pixels + std::ptrdiff_t(y) * frame.width();
+        const std::uint32_t* in = pixels + std::ptrdiff_t(y) * frame.width() + area.left;
+        auto* out = reinterpret_cast<std::uint32_t*>(row) + picture.x + area.left;
         if (packed)
-        {
-            packRgb565(in + area.left, area.right - area.left,
-                       reinterpret_cast<std::uint16_t*>(row) + picture.x + area.left);
-            continue;
-        }
-        auto* out = reinterpret_cast<std::uint32_t*>(row) + picture.x;
-        const TColumns lines = wholeLines(out, area.left, area.right, frame.width());
-        streamPixels(in + lines.left, lines.right - lines.left, out + lines.left);
+            packRgb565(in, count, reinterpret_cast<std::uint16_t*>(row) + picture.x + area.left);
+        else if (across)
+            streamPixels(in, count, out);
+        else
+            std::memcpy(out, in, std::size_t(count) * sizeof *in);
     }
-    if (!packed)
-        finishStreaming();
 }
 
 }  // namespace
@@ -159,8 +161,9 @@ void TSurfacePresenter::writeAreas(SDL_Surface& screen, const std::vector<TArea>
     {
         // The areas are copied or packed here: SDL's converting blit was most of the game's
         // CPU in the 16-bit exclusive mode, and its plain copy cost a quarter more of the
-        // game's CPU at 800 x 600 than a memcpy, which our streamed copy undercuts in turn
-        // (0.25 against 0.34 ms a frame in present_bench, the surface out of the cache).
+        // game's CPU at 800 x 600 than a memcpy, which our copy of whole rows, streamed,
+        // undercuts in turn (0.25 against 0.34 ms a frame in present_bench, the surface out
+        // of the cache).
         const bool ours = screen.format->format == SDL_PIXELFORMAT_RGB565 ||
                           screen.format->format == SDL_PIXELFORMAT_RGB888;
         for (const TArea& area : changed)
@@ -176,6 +179,7 @@ void TSurfacePresenter::writeAreas(SDL_Surface& screen, const std::vector<TArea>
             }
             addRect(screen, area);
         }
+        finishStreaming();
     }
     else
     {
