@@ -1,5 +1,5 @@
 // The present path's own work for a 1920 x 1080 desktop, where the 800 x 600 frame fills a
-// 1440 x 1080 letterbox: scaling the frame, and finding the rows that changed. Also the copy
+// 1440 x 1080 letterbox: scaling the frame, and finding the areas that changed. Also the copy
 // an 800 x 600 screen takes instead, and a 640 x 480 screen's scaling down.
 #include <platform/canvas/draw_list.h>
 #include <platform/present/box_scaler.h>

@@ -1,6 +1,7 @@
 #!/bin/bash
 # The real program where an X desktop differs from the everyday one: a 30-bit screen shows the
-# title frame; an exclusive mode another program changes (xrandr) is followed, the picture
+# title frame, and after play the picture it built up from the areas that changed is the one
+# drawn whole; an exclusive mode another program changes (xrandr) is followed, the picture
 # letterboxed to the new size within a second; and under a window manager a window another
 # client destroys ends the game within a second with our one line and status 255, the
 # desktop's mode put back, in full screen, in its exclusive mode and in a window.
@@ -75,6 +76,25 @@ startGame
 shot deep
 # Ten bits a channel come back from the screenshot a level or two off eight.
 expectSame deep "$work/title.png" "a 30-bit screen shows the title frame" 1%
+# A game, the bar lifted so that the view scrolls, then let go until the ball rests: the
+# picture built up from the areas that changed is the one drawn whole after Alt+Enter there
+# and back.
+sendKeys space "Space (on a 30-bit screen)"
+timeout 5 xdotool keydown a keydown Up sleep 1.2 keyup a keyup Up 2> /dev/null ||
+    fail "xdotool could not hold A and Up"
+shot rest
+for _ in $(seq 20); do
+    sleep 0.5
+    shot later
+    [ "$(compare -metric AE "$work/later.png" "$work/rest.png" null: 2>&1)" = 0 ] && break
+    mv "$work/later.png" "$work/rest.png"
+done
+sendKeys alt+Return "Alt+Enter (on a 30-bit screen)"
+sleep 1.5
+sendKeys alt+Return "Alt+Enter back (on a 30-bit screen)"
+sleep 1.5
+shot redrawn
+expectSame redrawn "$work/rest.png" "on a 30-bit screen, the scrolled picture is the one drawn whole"
 endGame "on a 30-bit screen"
 kill "$wmPid"
 wmPid=

@@ -37,7 +37,7 @@ public:
     TDisplay& operator=(const TDisplay&) = delete;
 
     // synchronised waits for the vertical retrace where the present path has one. Sends only
-    // the rows that changed since the last present, unless the window lost its picture.
+    // the areas that changed since the last present, unless the window lost its picture.
     void present(bool synchronised);
     // The pointer stays hidden over the full screen; a window shows it.
     void hideCursor();
@@ -60,7 +60,7 @@ private:
     void showCursorForState();
     void coverScreen();
 
-    TCanvas& frame_;  // read, and asked for the rows that changed
+    TCanvas& frame_;  // read, and asked for the areas that changed
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;  // null on the window-surface path
     SDL_Texture* texture_ = nullptr;    // the frame on the renderer path
