@@ -918,9 +918,26 @@ TEST(CanvasChanges, RepeatedFrameReportsNothingAndAMoveOnlyItsArea)
     frame(2.0f);
     EXPECT_TRUE(canvas.takeChangedAreas().empty());
     frame(4.0f);
-    EXPECT_EQ(canvas.takeChangedAreas(), (std::vector<TArea>{{{2, 7}, 16, 24}}));
+    EXPECT_EQ(canvas.takeChangedAreas(), (std::vector<TArea>{{{2, 7}, 20, 24}}));
     canvas = TCanvas(40, 20);
     EXPECT_EQ(canvas.takeChangedAreas(), whole) << "assigned anew";
+}
+
+// Two draws that move in one band of rows, each in columns of its own, change only their own
+// rows there.
+TEST(CanvasChanges, DrawsSharingABandKeepTheirOwnRows)
+{
+    TCanvas canvas(40, 8);
+    const auto frame = [&canvas](float down)
+    {
+        canvas.clearFrame();
+        canvas.drawRect(0, down, 4, 2);
+        canvas.drawRect(20, 5 + down, 4, 2);
+    };
+    frame(0.0f);
+    canvas.takeChangedAreas();
+    frame(1.0f);
+    EXPECT_EQ(canvas.takeChangedAreas(), (std::vector<TArea>{{{0, 3}, 0, 4}, {{5, 8}, 20, 24}}));
 }
 
 // A new image or font made in the storage of one the frame before drew takes its address;

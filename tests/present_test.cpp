@@ -273,7 +273,7 @@ TEST(Scaler, ChangedAreasGiveTheWholePicture)
     const std::vector<std::uint32_t> before = noisyFrame(frameWidth, frameHeight, 1);
     const std::vector<std::uint32_t> after = noisyFrame(frameWidth, frameHeight, 2);
     // Whole rows, single pixels at the corners, boxes of odd sizes and places, the game's
-    // chunks of eight.
+    // boxes of whole chunks.
     const TArea areas[] = {{{0, 1}, 0, frameWidth}, {{7, 9}, 0, 1},       {{7, 9}, 799, 800},
                            {{123, 124}, 3, 4},      {{130, 170}, 5, 37},  {{130, 170}, 40, 48},
                            {{299, 350}, 333, 517},  {{400, 401}, 0, 800}, {{599, 600}, 792, 800}};

@@ -135,12 +135,12 @@ TEST(SurfacePresenter, AChangeInAFewColumnsIsWrittenAndSentAlone)
         int scale;
         SDL_Rect sent;
     };
-    // Columns 20 and 21 of rows 1 and 2 change: the columns' chunk of eight, 16 to 24.
+    // Columns 21 and 22 of rows 1 and 2 change: the columns' chunk of four, 20 to 24.
     const Case cases[] = {
-        {SDL_PIXELFORMAT_RGB888, 1, {16, 1, 8, 2}},
-        {SDL_PIXELFORMAT_RGB565, 1, {16, 1, 8, 2}},
-        {SDL_PIXELFORMAT_BGR888, 1, {16, 1, 8, 2}},
-        {SDL_PIXELFORMAT_RGB888, 2, {32, 2, 16, 4}},
+        {SDL_PIXELFORMAT_RGB888, 1, {20, 1, 4, 2}},
+        {SDL_PIXELFORMAT_RGB565, 1, {20, 1, 4, 2}},
+        {SDL_PIXELFORMAT_BGR888, 1, {20, 1, 4, 2}},
+        {SDL_PIXELFORMAT_RGB888, 2, {40, 2, 8, 4}},
     };
     for (const Case& c : cases)
     {
@@ -156,7 +156,7 @@ TEST(SurfacePresenter, AChangeInAFewColumnsIsWrittenAndSentAlone)
         const std::uint32_t untouched = surfacePixel(*screen, 0, 0);
 
         frame.setDrawColor(255, 255, 255);
-        frame.drawRect(20, 1, 2, 2);
+        frame.drawRect(21, 1, 2, 2);
         ASSERT_EQ(presenter.draw(*screen, frame.takeChangedAreas(), false), TSend::changedAreas);
         ASSERT_EQ(presenter.rects().size(), 1u);
         const SDL_Rect sent = presenter.rects()[0];

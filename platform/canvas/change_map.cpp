@@ -7,30 +7,39 @@ namespace
 
 constexpr int bandRows = TWrittenBox::rows;
 
+// The rows [first, end) of the band starting at row top, as bits.
+std::uint8_t rowBits(int top, int first, int end)
+{
+    first = std::max(first - top, 0);
+    end = std::min(end - top, bandRows);
+    if (first >= end)
+        return 0;
+    return std::uint8_t(((1u << (end - first)) - 1) << first);
+}
+
 }  // namespace
 
 TChangeMap::TChangeMap(int width, int height)
     : width_(std::max(width, 0)),
       height_(std::max(height, 0)),
       chunksPerBand_((width_ + chunkWidth - 1) / chunkWidth),
-      rows_(std::size_t(height_), 1),
-      chunks_(std::size_t((height_ + bandRows - 1) / bandRows) * std::size_t(chunksPerBand_), 1)
+      chunks_(std::size_t((height_ + bandRows - 1) / bandRows) * std::size_t(chunksPerBand_))
 {
+    markAll();
 }
 
 void TChangeMap::markAll()
 {
-    std::fill(rows_.begin(), rows_.end(), std::uint8_t(1));
-    std::fill(chunks_.begin(), chunks_.end(), std::uint8_t(1));
+    for (std::size_t i = 0; i < chunks_.size(); ++i)
+    {
+        const int top = int(i) / chunksPerBand_ * bandRows;
+        chunks_[i] = rowBits(top, top, height_);
+    }
 }
 
 void TChangeMap::mark(TRowSpan rows, const TWrittenBox* boxes, std::size_t count)
 {
-    const int first = std::clamp(rows.first, 0, height_);
-    const int end = std::clamp(rows.end, 0, height_);
-    if (first < end)
-        std::fill(rows_.begin() + first, rows_.begin() + end, std::uint8_t(1));
-    const int bands = int(chunks_.size()) / std::max(chunksPerBand_, 1);
+    const int bands = chunksPerBand_ > 0 ? int(chunks_.size()) / chunksPerBand_ : 0;
     for (std::size_t i = 0; i < count; ++i)
     {
         const TWrittenBox& box = boxes[i];
@@ -38,66 +47,77 @@ void TChangeMap::mark(TRowSpan rows, const TWrittenBox* boxes, std::size_t count
         const int right = (std::min(box.right, width_) + chunkWidth - 1) / chunkWidth;
         if (box.band < 0 || box.band >= bands || left >= right)
             continue;
+        const int top = box.band * bandRows;
+        const std::uint8_t bits = rowBits(top, rows.first, std::min(rows.end, height_));
         auto band = chunks_.begin() + std::ptrdiff_t(box.band) * chunksPerBand_;
-        std::fill(band + left, band + right, std::uint8_t(1));
+        for (auto chunk = band + left; chunk != band + right; ++chunk)
+            *chunk |= bits;
     }
+}
+
+void TChangeMap::add(int top, int first, int end, int left, int right)
+{
+    if (first == top)
+    {
+        while (nextAbove_ < above_.size() && areas_[above_[nextAbove_]].left < left)
+            ++nextAbove_;
+        if (nextAbove_ < above_.size())
+        {
+            TArea& over = areas_[above_[nextAbove_]];
+            if (over.left == left && over.right == right)
+            {
+                over.rows.end = end;
+                if (end == top + bandRows)
+                    below_.push_back(above_[nextAbove_]);
+                ++nextAbove_;
+                return;
+            }
+        }
+    }
+    if (end == top + bandRows)
+        below_.push_back(areas_.size());
+    areas_.push_back({{first, end}, left, right});
 }
 
 const std::vector<TArea>& TChangeMap::take()
 {
     areas_.clear();
-    // The areas that end on the rows just above the run of rows at hand, in column order:
-    // each run's areas are looked for there before new ones are added. Areas that grow keep
-    // their place, so the list stays in order of first rows.
-    std::vector<std::size_t>& above = above_;
-    std::vector<std::size_t>& below = below_;
-    above.clear();
-    for (int y = 0; y < height_;)
+    above_.clear();
+    for (int top = 0, band = 0; top < height_; top += bandRows, ++band)
     {
-        if (!rows_[std::size_t(y)])
-        {
-            ++y;
-            above.clear();
-            continue;
-        }
-        const int band = y / bandRows;
-        const int bandEnd = std::min(height_, (band + 1) * bandRows);
-        int end = y + 1;
-        while (end < bandEnd && rows_[std::size_t(end)])
-            ++end;
         const auto chunks = chunks_.begin() + std::ptrdiff_t(band) * chunksPerBand_;
-        below.clear();
-        std::size_t next = 0;
+        below_.clear();
+        nextAbove_ = 0;
+        // Runs of chunks that changed in the same rows; within each, its runs of rows.
         for (int c = 0; c < chunksPerBand_;)
         {
-            if (!chunks[c])
+            const std::uint8_t bits = chunks[c];
+            int end = c + 1;
+            while (end < chunksPerBand_ && chunks[end] == bits)
+                ++end;
+            const int left = c * chunkWidth, right = std::min(end * chunkWidth, width_);
+            for (int r = 0; r < bandRows;)
             {
-                ++c;
-                continue;
+                if (!(bits >> r & 1))
+                {
+                    ++r;
+                    continue;
+                }
+                int rEnd = r + 1;
+                while (rEnd < bandRows && (bits >> rEnd & 1))
+                    ++rEnd;
+                add(top, top + r, top + rEnd, left, right);
+                r = rEnd;
             }
-            int cEnd = c + 1;
-            while (cEnd < chunksPerBand_ && chunks[cEnd])
-                ++cEnd;
-            const TArea area{{y, end}, c * chunkWidth, std::min(cEnd * chunkWidth, width_)};
-            // The area above with the same columns grows; else a new one.
-            std::size_t at = areas_.size();
-            while (next < above.size() && areas_[above[next]].left < area.left)
-                ++next;
-            if (next < above.size() && areas_[above[next]].left == area.left &&
-                areas_[above[next]].right == area.right)
-            {
-                at = above[next++];
-                areas_[at].rows.end = end;
-            }
-            else
-                areas_.push_back(area);
-            below.push_back(at);
-            c = cEnd;
+            c = end;
         }
-        std::fill(rows_.begin() + y, rows_.begin() + end, std::uint8_t(0));
-        std::swap(above, below);
-        y = end;
+        std::fill(chunks, chunks + chunksPerBand_, std::uint8_t(0));
+        std::swap(above_, below_);
     }
-    std::fill(chunks_.begin(), chunks_.end(), std::uint8_t(0));
+    std::sort(areas_.begin(), areas_.end(),
+              [](const TArea& a, const TArea& b) {
+                  return a.rows.first != b.rows.first ? a.rows.first < b.rows.first
+                                                      : a.left < b.left;
+              });
     return areas_;
 }

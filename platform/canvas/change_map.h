@@ -1,8 +1,9 @@
 // platform/canvas/change_map.h
 // Where a frame may differ from the one shown before it, for whoever shows it to write and
-// send again only that: the rows, and within each band of rows the draws' boxes fall in, the
-// columns, in chunks of eight. While the field scrolls, nearly every row changes but only a
-// twentieth of the pixels: the holes' edges, on a plain white field.
+// send again only that: in each band of rows the draws' boxes fall in, for each chunk of
+// four columns, the rows of the band that a changed draw wrote there. While the field
+// scrolls, nearly every row changes but only an eighth of the pixels: about the holes, on a
+// plain white field.
 #pragma once
 
 #include <platform/area.h>
@@ -22,18 +23,25 @@ public:
     // A draw that may have changed rows, writing only within boxes.
     void mark(TRowSpan rows, const TWrittenBox* boxes, std::size_t count);
     // The changed pixels, each in exactly one area: none empty, none overlapping, in order of
-    // their first row and then of their left column, the same columns of consecutive rows in
-    // one area. Clears the map.
+    // their first row and then of their left column. Clears the map.
     const std::vector<TArea>& take();
 
 private:
-    static constexpr int chunkWidth = 8;
+    static constexpr int chunkWidth = 4;
+    static_assert(TWrittenBox::rows == 8, "a chunk's rows are the bits of a byte");
+
+    // Adds the area rows [first, end) x [left, right) of the band starting at row top: taller
+    // an area of the band above that ends where it starts, with the same columns.
+    void add(int top, int first, int end, int left, int right);
 
     int width_;
     int height_;
     int chunksPerBand_;
-    std::vector<std::uint8_t> rows_;    // 1 for a changed row
-    std::vector<std::uint8_t> chunks_;  // 1 for a changed chunk, chunksPerBand_ per band
+    // Per band, per chunk: bit r set when row r of the band may have changed there.
+    std::vector<std::uint8_t> chunks_;
     std::vector<TArea> areas_;
-    std::vector<std::size_t> above_, below_;  // take()'s, kept so a frame allocates nothing
+    // take()'s: the areas that end on the band's top row and those that end on its last,
+    // each in column order, kept so that a frame allocates nothing.
+    std::vector<std::size_t> above_, below_;
+    std::size_t nextAbove_ = 0;
 };
