@@ -1,6 +1,7 @@
 #include <platform/canvas/change_map.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace
 {
@@ -23,7 +24,8 @@ TChangeMap::TChangeMap(int width, int height)
     : width_(std::max(width, 0)),
       height_(std::max(height, 0)),
       chunksPerBand_((width_ + chunkWidth - 1) / chunkWidth),
-      chunks_(std::size_t((height_ + bandRows - 1) / bandRows) * std::size_t(chunksPerBand_))
+      chunks_(std::size_t((height_ + bandRows - 1) / bandRows) * std::size_t(chunksPerBand_)),
+      dirtyBands_(std::size_t((height_ + bandRows - 1) / bandRows))
 {
     markAll();
 }
@@ -35,6 +37,7 @@ void TChangeMap::markAll()
         const int top = int(i) / chunksPerBand_ * bandRows;
         chunks_[i] = rowBits(top, top, height_);
     }
+    std::fill(dirtyBands_.begin(), dirtyBands_.end(), std::uint8_t(1));
 }
 
 void TChangeMap::mark(TRowSpan rows, const TWrittenBox* boxes, std::size_t count)
@@ -49,6 +52,9 @@ void TChangeMap::mark(TRowSpan rows, const TWrittenBox* boxes, std::size_t count
             continue;
         const int top = box.band * bandRows;
         const std::uint8_t bits = rowBits(top, rows.first, std::min(rows.end, height_));
+        if (bits == 0)
+            continue;
+        dirtyBands_[std::size_t(box.band)] = 1;
         auto band = chunks_.begin() + std::ptrdiff_t(box.band) * chunksPerBand_;
         for (auto chunk = band + left; chunk != band + right; ++chunk)
             *chunk |= bits;
@@ -85,6 +91,12 @@ const std::vector<TArea>& TChangeMap::take()
     above_.clear();
     for (int top = 0, band = 0; top < height_; top += bandRows, ++band)
     {
+        if (!dirtyBands_[std::size_t(band)])
+        {
+            above_.clear();
+            continue;
+        }
+        dirtyBands_[std::size_t(band)] = 0;
         const auto chunks = chunks_.begin() + std::ptrdiff_t(band) * chunksPerBand_;
         below_.clear();
         nextAbove_ = 0;
@@ -92,6 +104,18 @@ const std::vector<TArea>& TChangeMap::take()
         for (int c = 0; c < chunksPerBand_;)
         {
             const std::uint8_t bits = chunks[c];
+            if (bits == 0)
+            {
+                // Eight at a time over a stretch that did not change.
+                constexpr int step = sizeof(std::uint64_t);
+                std::uint64_t eight = 0;
+                while (c + step <= chunksPerBand_ &&
+                       (std::memcpy(&eight, &chunks[c], step), eight == 0))
+                    c += step;
+                while (c < chunksPerBand_ && chunks[c] == 0)
+                    ++c;
+                continue;
+            }
             int end = c + 1;
             while (end < chunksPerBand_ && chunks[end] == bits)
                 ++end;

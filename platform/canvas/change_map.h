@@ -39,6 +39,7 @@ private:
     int chunksPerBand_;
     // Per band, per chunk: bit r set when row r of the band may have changed there.
     std::vector<std::uint8_t> chunks_;
+    std::vector<std::uint8_t> dirtyBands_;  // 1 for a band with a chunk marked
     std::vector<TArea> areas_;
     // take()'s: the areas that end on the band's top row and those that end on its last,
     // each in column order, kept so that a frame allocates nothing.
