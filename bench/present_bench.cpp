@@ -1,5 +1,5 @@
 // The present path's own work for a 1920 x 1080 desktop, where the 800 x 600 frame fills a
-// 1440 x 1080 letterbox: scaling the frame, and finding the rows that changed. Also the copy
+// 1440 x 1080 letterbox: scaling the frame, and finding the areas that changed. Also the copy
 // an 800 x 600 screen takes instead, and a 640 x 480 screen's scaling down.
 #include <platform/canvas/draw_list.h>
 #include <platform/present/box_scaler.h>
@@ -161,24 +161,27 @@ TImage holeImage()
     return hole;
 }
 
-// The rows a frame changed, from the draws alone: all of them while the view scrolls, a few
-// when only the ball moves (argument 1).
-void BM_ChangedRows(benchmark::State& state)
+// The areas a frame changed, from the draws alone: around every hole while the view scrolls,
+// around the ball when only it moves (argument 1).
+void BM_ChangedAreas(benchmark::State& state)
 {
     const TImage hole = holeImage();
     std::vector<std::uint32_t> pixels(std::size_t(frameWidth) * frameHeight);
     const bool ballOnly = state.range(0) != 0;
     const TDrawList before = playFrame(hole, 0, 480.0f, pixels);
     const TDrawList after = playFrame(hole, ballOnly ? 0 : 1, 481.0f, pixels);
-    std::vector<bool> changed(frameHeight);
+    TChangeMap changes(frameWidth, frameHeight);
+    changes.take();
+    std::size_t areas = 0;
     for (auto _ : state)
     {
-        std::fill(changed.begin(), changed.end(), false);
-        after.markChangedRows(before, changed);
+        after.markChanges(before, changes);
+        areas = changes.take().size();
         benchmark::ClobberMemory();
     }
+    state.counters["areas"] = double(areas);
 }
-BENCHMARK(BM_ChangedRows)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ChangedAreas)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // A frame drawn like the last one (the title panel): found so without looking at a pixel.
 void BM_SameFrame(benchmark::State& state)

@@ -32,7 +32,7 @@ TCanvas::TCanvas(int width, int height)
       height_(std::max(height, 0)),
       frame_(std::size_t(width_) * std::size_t(height_), 0),
       draws_(std::make_unique<TDraws>(TDraws{TDrawList(0), TDrawList()})),
-      changedRows_(std::size_t(height_), true)
+      changes_(std::make_unique<TChangeMap>(width_, height_))
 {
 }
 
@@ -142,12 +142,12 @@ void TCanvas::rasterise() const
     pending.draw(frame_.data(), width_, height_, shown);
     if (pending.cleared())
     {
-        pending.markChangedRows(shown, changedRows_);
+        pending.markChanges(shown, *changes_);
         std::swap(shown, pending);
     }
     else
     {
-        pending.markDrawnRows(changedRows_);
+        pending.markDrawn(*changes_);
         // What the pixels show is now both lists, one drawn over the other.
         if (shown.cleared() && shown.size() + pending.size() <= maxComparedDraws)
             shown.append(pending);
@@ -157,21 +157,10 @@ void TCanvas::rasterise() const
     pending.reset();
 }
 
-const std::vector<TRowSpan>& TCanvas::takeChangedRows()
+const std::vector<TArea>& TCanvas::takeChangedAreas()
 {
     pixels();
-    changedSpans_.clear();
-    for (int y = 0; y < height_; ++y)
-    {
-        if (!changedRows_[std::size_t(y)])
-            continue;
-        changedRows_[std::size_t(y)] = false;
-        if (!changedSpans_.empty() && changedSpans_.back().end == y)
-            ++changedSpans_.back().end;
-        else
-            changedSpans_.push_back({y, y + 1});
-    }
-    return changedSpans_;
+    return changes_->take();
 }
 
 bool TCanvas::imagesOverlap(const TImage& a, int ax, int ay, const TImage& b, int bx, int by) const

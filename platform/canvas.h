@@ -7,16 +7,17 @@
 // nothing and never writes outside the buffer.
 //
 // Draws are recorded, and rasterised when the pixels are next looked at: a frame drawn exactly
-// as the one before it costs no rasterising at all, and the canvas knows which rows a frame
+// as the one before it costs no rasterising at all, and the canvas knows where a frame
 // changed without comparing pixels. So an image or font drawn must live, unchanged, until the
 // pixels are looked at. Frames tell images and fonts apart by their serial numbers, so a new
-// one made where a freed one was is still drawn as new.
+// one made where a freed one was is still drawn as new. And the canvas knows, from where each
+// draw wrote, which areas of the frame can have changed.
 #pragma once
 
+#include <platform/area.h>
 #include <platform/font.h>
 #include <platform/image.h>
 #include <platform/pen.h>
-#include <platform/row_span.h>
 
 #include <cstdint>
 #include <memory>
@@ -24,6 +25,7 @@
 #include <vector>
 
 enum class TShape : std::uint8_t;
+class TChangeMap;
 
 class TCanvas
 {
@@ -46,9 +48,10 @@ public:
         return frame_.data();
     }
     std::uint32_t pixel(int x, int y) const { return pixels()[std::size_t(y) * width_ + x]; }
-    // The rows whose pixels may have changed since the last call, in order, none empty and
-    // none touching another: every row on the first call. For whoever shows the frame.
-    const std::vector<TRowSpan>& takeChangedRows();
+    // The areas whose pixels may have changed since the last call: none empty, none
+    // overlapping, in order of their first rows; on the first call, the whole frame. For
+    // whoever shows the frame.
+    const std::vector<TArea>& takeChangedAreas();
 
     void setClearColor(int r, int g, int b);
     void clearFrame();
@@ -105,6 +108,5 @@ private:
     mutable std::vector<std::uint32_t> frame_;
     mutable bool pending_ = false;  // a clear or a draw recorded since
     std::unique_ptr<TDraws> draws_;
-    mutable std::vector<bool> changedRows_;
-    std::vector<TRowSpan> changedSpans_;
+    std::unique_ptr<TChangeMap> changes_;
 };

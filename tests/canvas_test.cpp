@@ -751,9 +751,9 @@ TEST(CanvasClipping, EmptyCanvasesTakeAnyDraw)
 
 // Frames of random draws, many of them repeats or small changes of the frame before, some
 // drawn over it without a clear, some looked at half drawn. Each must show exactly what a
-// fresh canvas given the same draws shows, and every row that differs from the frame before
-// must be among the rows reported changed.
-TEST(CanvasChanges, ReportedRowsCoverEveryChangedPixelAndRepeatsStayExact)
+// fresh canvas given the same draws shows, and every pixel that differs from the frame before
+// must be in one of the areas reported changed, which never overlap.
+TEST(CanvasChanges, ReportedAreasCoverEveryChangedPixelAndRepeatsStayExact)
 {
     constexpr int width = 40, height = 30;
     const TImage opaque = imageOf(5, 4, std::vector<std::uint32_t>(20, 0xFF3060A0));
@@ -813,7 +813,7 @@ TEST(CanvasChanges, ReportedRowsCoverEveryChangedPixelAndRepeatsStayExact)
     std::array<std::optional<TOp>, 5> state;  // the last of each setting but the clear colour
     TFrameOps last = randomFrame();
     std::vector<std::uint32_t> before(canvas.pixels(), canvas.pixels() + width * height);
-    canvas.takeChangedRows();
+    canvas.takeChangedAreas();
     int unchangedFrames = 0, partlyChangedFrames = 0;
     for (int frame = 0; frame < 1500; ++frame)
     {
@@ -869,26 +869,28 @@ TEST(CanvasChanges, ReportedRowsCoverEveryChangedPixelAndRepeatsStayExact)
         const std::vector<std::uint32_t> now(canvas.pixels(), canvas.pixels() + width * height);
         ASSERT_EQ(now, std::vector<std::uint32_t>(fresh.pixels(), fresh.pixels() + width * height));
 
-        std::vector<bool> reported(height, false);
-        int previousEnd = -1;
-        for (const TRowSpan& span : canvas.takeChangedRows())
+        std::vector<int> reported(std::size_t(width) * height, 0);
+        int previousFirst = -1;
+        for (const TArea& area : canvas.takeChangedAreas())
         {
-            ASSERT_LT(previousEnd, span.first) << "spans in order, none touching";
-            ASSERT_LT(span.first, span.end);
-            for (int y = span.first; y < span.end; ++y)
-                reported[std::size_t(y)] = true;
-            previousEnd = span.end;
+            ASSERT_LE(previousFirst, area.rows.first) << "in order of first rows";
+            ASSERT_TRUE(0 <= area.rows.first && area.rows.first < area.rows.end &&
+                        area.rows.end <= height);
+            ASSERT_TRUE(0 <= area.left && area.left < area.right && area.right <= width);
+            for (int y = area.rows.first; y < area.rows.end; ++y)
+                for (int x = area.left; x < area.right; ++x)
+                    ++reported[std::size_t(y) * width + x];
+            previousFirst = area.rows.first;
         }
-        int changedRows = 0;
-        for (int y = 0; y < height; ++y)
+        int changedPixels = 0;
+        for (std::size_t i = 0; i < now.size(); ++i)
         {
-            const bool differs = !std::equal(now.begin() + y * width, now.begin() + (y + 1) * width,
-                                             before.begin() + y * width);
-            EXPECT_TRUE(reported[std::size_t(y)] || !differs) << "row " << y;
-            changedRows += reported[std::size_t(y)];
+            ASSERT_LE(reported[i], 1) << "areas overlap at pixel " << i;
+            EXPECT_TRUE(reported[i] || now[i] == before[i]) << "pixel " << i;
+            changedPixels += reported[i];
         }
-        unchangedFrames += changedRows == 0;
-        partlyChangedFrames += changedRows > 0 && changedRows < height;
+        unchangedFrames += changedPixels == 0;
+        partlyChangedFrames += changedPixels > 0 && changedPixels < width * height;
         before = now;
     }
     // Both the skipped repeat and the partial report were put to the test.
@@ -896,28 +898,46 @@ TEST(CanvasChanges, ReportedRowsCoverEveryChangedPixelAndRepeatsStayExact)
     EXPECT_GT(partlyChangedFrames, 100);
 }
 
-// The game's case: a frame drawn again shows nothing new, and a moved rectangle only the rows
-// it left and the rows it reached.
-TEST(CanvasChanges, RepeatedFrameReportsNothingAndAMoveOnlyItsRows)
+// The game's case: a frame drawn again shows nothing new, and a moved rectangle only the
+// rows it left and reached, in the columns around it, though other draws share those rows.
+TEST(CanvasChanges, RepeatedFrameReportsNothingAndAMoveOnlyItsArea)
 {
-    TCanvas canvas(10, 20);
-    EXPECT_EQ(canvas.takeChangedRows(), (std::vector<TRowSpan>{{0, 20}})) << "a new canvas";
+    TCanvas canvas(40, 20);
+    const std::vector<TArea> whole = {{{0, 20}, 0, 40}};
+    EXPECT_EQ(canvas.takeChangedAreas(), whole) << "a new canvas";
     const auto frame = [&canvas](float y)
     {
         canvas.setClearColor(255, 255, 255);
         canvas.clearFrame();
         canvas.setDrawColor(0, 0, 0);
-        canvas.drawRect(0, y, 4, 3);
-        canvas.drawText("A", 2, 12);
+        canvas.drawRect(20, y, 4, 3);
+        canvas.drawText("A", 30, 0);
     };
     frame(2.0f);
-    canvas.takeChangedRows();
+    canvas.takeChangedAreas();
     frame(2.0f);
-    EXPECT_TRUE(canvas.takeChangedRows().empty());
+    EXPECT_TRUE(canvas.takeChangedAreas().empty());
     frame(4.0f);
-    EXPECT_EQ(canvas.takeChangedRows(), (std::vector<TRowSpan>{{2, 7}}));
-    canvas = TCanvas(10, 20);
-    EXPECT_EQ(canvas.takeChangedRows(), (std::vector<TRowSpan>{{0, 20}})) << "assigned anew";
+    EXPECT_EQ(canvas.takeChangedAreas(), (std::vector<TArea>{{{2, 7}, 20, 24}}));
+    canvas = TCanvas(40, 20);
+    EXPECT_EQ(canvas.takeChangedAreas(), whole) << "assigned anew";
+}
+
+// Two draws that move in one band of rows, each in columns of its own, change only their own
+// rows there.
+TEST(CanvasChanges, DrawsSharingABandKeepTheirOwnRows)
+{
+    TCanvas canvas(40, 8);
+    const auto frame = [&canvas](float down)
+    {
+        canvas.clearFrame();
+        canvas.drawRect(0, down, 4, 2);
+        canvas.drawRect(20, 5 + down, 4, 2);
+    };
+    frame(0.0f);
+    canvas.takeChangedAreas();
+    frame(1.0f);
+    EXPECT_EQ(canvas.takeChangedAreas(), (std::vector<TArea>{{{0, 3}, 0, 4}, {{5, 8}, 20, 24}}));
 }
 
 // A new image or font made in the storage of one the frame before drew takes its address;
@@ -933,7 +953,7 @@ TEST(CanvasChanges, ANewImageOrFontWhereAFreedOneWasIsDrawnAnew)
         canvas.drawImage(&*image, 0, 0);
         canvas.setTextFont(&*font);
         canvas.drawText("A", 0, 0);
-        canvas.takeChangedRows();
+        canvas.takeChangedAreas();
     };
     image.emplace(imageOf(1, 1, {0xFF112233}));
     font.emplace(testFont());

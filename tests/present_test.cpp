@@ -265,38 +265,51 @@ TEST(BoxScaler, EveryOnePixelStrokeShows)
     EXPECT_EQ(lost, 0);
 }
 
-// The display rescales only the target rows a frame's changed rows show in: the picture must
-// come out as if all of it had been scaled again, scaling up or down.
-TEST(Scaler, ChangedRowsGiveTheWholePicture)
+// The display rescales only the target areas a frame's changed areas show in: the picture
+// must come out as if all of it had been scaled again, scaling up or down, by vectors or not,
+// whichever of the eight ways a row starts from a 32-byte boundary, and nothing beside it.
+TEST(Scaler, ChangedAreasGiveTheWholePicture)
 {
     const std::vector<std::uint32_t> before = noisyFrame(frameWidth, frameHeight, 1);
     const std::vector<std::uint32_t> after = noisyFrame(frameWidth, frameHeight, 2);
-    const TRowSpan spans[] = {{0, 1}, {7, 9}, {123, 124}, {299, 350}, {599, 600}};
-    const int targets[][2] = {{1440, 1080}, {1024, 768}, {640, 480}, {533, 400}};
-    for (const auto& size : targets)
+    // Whole rows, single pixels at the corners, boxes of odd sizes and places, the game's
+    // boxes of whole chunks.
+    const TArea areas[] = {{{0, 1}, 0, frameWidth}, {{7, 9}, 0, 1},       {{7, 9}, 799, 800},
+                           {{123, 124}, 3, 4},      {{130, 170}, 5, 37},  {{130, 170}, 40, 48},
+                           {{299, 350}, 333, 517},  {{400, 401}, 0, 800}, {{599, 600}, 792, 800}};
+    struct TCase
     {
-        const int w = size[0], h = size[1];
-        SCOPED_TRACE(testing::Message() << w << "x" << h);
-        const std::unique_ptr<TScaler> scaler = makeScaler(frameWidth, frameHeight, w, h);
+        int w, h;
+        bool vectorised;
+    };
+    const TCase cases[] = {{1440, 1080, true}, {1440, 1080, false}, {1366, 768, true},
+                           {1024, 768, true},  {640, 480, true},    {533, 400, false}};
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << (c.vectorised ? "" : ", plain"));
+        std::unique_ptr<TScaler> scaler;
+        if (c.w >= frameWidth)
+            scaler =
+                std::make_unique<TNearestScaler>(frameWidth, frameHeight, c.w, c.h, c.vectorised);
+        else
+            scaler = std::make_unique<TBoxScaler>(frameWidth, frameHeight, c.w, c.h, c.vectorised);
         std::vector<std::uint32_t> frame = before;
-        for (const TRowSpan& span : spans)
-            std::copy(after.begin() + span.first * frameWidth,
-                      after.begin() + span.end * frameWidth,
-                      frame.begin() + span.first * frameWidth);
-        std::vector<std::uint32_t> shown(std::size_t(w) * std::size_t(h));
-        scaler->scaleRows(before.data(), shown.data(), w * 4, 0, h);
-        for (const TRowSpan& span : spans)
-        {
-            const TRowSpan rows = scaler->targetRows(span);
-            scaler->scaleRows(frame.data(), shown.data(), w * 4, rows.first, rows.end);
-        }
-        std::vector<std::uint32_t> whole(shown.size());
-        scaler->scaleRows(frame.data(), whole.data(), w * 4, 0, h);
-        int wrongRows = 0;
-        for (int y = 0; y < h; ++y)
-            wrongRows += !std::equal(whole.begin() + y * w, whole.begin() + (y + 1) * w,
-                                     shown.begin() + y * w);
-        EXPECT_EQ(wrongRows, 0);
+        for (const TArea& area : areas)
+            for (int y = area.rows.first; y < area.rows.end; ++y)
+                std::copy(after.begin() + y * frameWidth + area.left,
+                          after.begin() + y * frameWidth + area.right,
+                          frame.begin() + y * frameWidth + area.left);
+        TGuardedTarget shown(c.w, c.h), whole(c.w, c.h);
+        scaler->scaleRows(before.data(), shown.origin(), shown.pitchBytes(), 0, c.h);
+        for (const TArea& area : areas)
+            scaler->scaleArea(frame.data(), shown.origin(), shown.pitchBytes(),
+                              scaler->targetArea(area));
+        scaler->scaleRows(frame.data(), whole.origin(), whole.pitchBytes(), 0, c.h);
+        EXPECT_EQ(shown.pixels, whole.pixels);
+        int spoilt = 0;
+        for (int y = 0; y < c.h; ++y)
+            spoilt += shown.spoiltGuards(y);
+        EXPECT_EQ(spoilt, 0);
     }
 }
 
@@ -307,6 +320,8 @@ TEST(NearestScaler, SourceRowsToTargetRows)
     EXPECT_EQ(up.firstTargetRow(0), 0);
     EXPECT_EQ(up.firstTargetRow(1), 2);
     EXPECT_EQ(up.firstTargetRow(frameHeight), 1080);
+    EXPECT_EQ(up.firstTargetColumn(1), 2) << "the same along a row";
+    EXPECT_EQ(up.firstTargetColumn(frameWidth), 1440);
     // 480 from 600: row 2 is skipped (target rows 1 and 2 sample source rows 1 and 3).
     const TNearestScaler down(frameWidth, frameHeight, 640, 480);
     EXPECT_EQ(down.firstTargetRow(2), down.firstTargetRow(3));
@@ -323,6 +338,30 @@ TEST(NearestScaler, RowsOutsideTheSpanUntouched)
     {
         const bool written = target[std::size_t(y) * 1440 + 1439] != 0;
         EXPECT_EQ(written, y >= 100 && y < 103) << "row " << y;
+    }
+}
+
+// Columns widened to the cache lines they fall in, wherever the row starts, and never past
+// its ends.
+TEST(StreamPixels, ColumnsWidenToWholeLinesWithinTheRow)
+{
+    alignas(64) static std::uint32_t row[64 + 100];
+    struct TCase
+    {
+        int offset, left, right, width;
+        TColumns want;
+    };
+    const TCase cases[] = {
+        {0, 0, 100, 100, {0, 100}},  {0, 3, 5, 100, {0, 16}},  {0, 16, 32, 100, {16, 32}},
+        {0, 15, 17, 100, {0, 32}},   {5, 0, 1, 100, {0, 11}},  {5, 11, 12, 100, {11, 27}},
+        {5, 90, 95, 100, {75, 100}}, {15, 1, 2, 100, {1, 17}}, {0, 97, 98, 98, {96, 98}},
+    };
+    for (const TCase& c : cases)
+    {
+        const TColumns got = wholeLines(row + c.offset, c.left, c.right, c.width);
+        EXPECT_TRUE(got.left == c.want.left && got.right == c.want.right)
+            << "row at " << c.offset << ", columns " << c.left << "-" << c.right << ": got "
+            << got.left << "-" << got.right;
     }
 }
 

@@ -1,5 +1,5 @@
 // tests/surface_presenter_test.cpp
-// The frame onto a window surface, on plain SDL surfaces in memory: which rows are written and
+// The frame onto a window surface, on plain SDL surfaces in memory: which areas are written and
 // sent, the bars, each surface format's way, and the still-frame throttle.
 #include <platform/sdl/surface_presenter.h>
 
@@ -71,7 +71,7 @@ struct TPresenterTest : ::testing::Test
 
     TSurfacePresenter::TSend draw(SDL_Surface& screen, bool whole = false)
     {
-        return presenter.draw(screen, frame.takeChangedRows(), whole);
+        return presenter.draw(screen, frame.takeChangedAreas(), whole);
     }
 };
 
@@ -79,7 +79,7 @@ using TSend = TSurfacePresenter::TSend;
 
 }  // namespace
 
-TEST_F(TPresenterTest, FirstDrawSendsAllThenOnlyTheRowsThatChanged)
+TEST_F(TPresenterTest, FirstDrawSendsAllThenWholeRowsForAChangeAcross)
 {
     paintNumbered(frame);
     const TSurfacePtr screen = makeSurface(12, frameHeight, SDL_PIXELFORMAT_RGB888);
@@ -99,11 +99,11 @@ TEST_F(TPresenterTest, FirstDrawSendsAllThenOnlyTheRowsThatChanged)
     static_cast<std::uint32_t*>(screen->pixels)[3] = garbage;
     frame.setDrawColor(255, 255, 255);
     frame.drawRect(0, 2, frameWidth, 2);
-    const std::vector<TRowSpan> changed = frame.takeChangedRows();
+    const std::vector<TArea> changed = frame.takeChangedAreas();
     std::vector<SDL_Rect> want;
-    for (const TRowSpan& span : changed)
-        want.push_back({0, span.first, 12, span.end - span.first});
-    ASSERT_EQ(presenter.draw(*screen, changed, false), TSend::changedRows);
+    for (const TArea& area : changed)
+        want.push_back({0, area.rows.first, 12, area.rows.end - area.rows.first});
+    ASSERT_EQ(presenter.draw(*screen, changed, false), TSend::changedAreas);
     ASSERT_EQ(presenter.rects().size(), want.size());
     for (std::size_t i = 0; i < want.size(); ++i)
     {
@@ -115,6 +115,70 @@ TEST_F(TPresenterTest, FirstDrawSendsAllThenOnlyTheRowsThatChanged)
     EXPECT_EQ(surfacePixel(*screen, 3, 0), garbage);
     EXPECT_EQ(surfaceColour(*screen, 5, 2), 0xFFFFFFu);
     EXPECT_EQ(surfaceColour(*screen, 5, 3), 0xFFFFFFu);
+}
+
+// A change in a few columns is written and sent as a rectangle about them, unscaled or
+// scaled up, by our copy, our packer or SDL's blit; the rest of the surface is left alone.
+TEST(SurfacePresenter, AChangeInAFewColumnsIsWrittenAndSentAlone)
+{
+    constexpr int width = 32, height = 4;
+    TCanvas frame(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            frame.setDrawColor(8 * x, 60 * y, 100);
+            frame.drawRect(float(x), float(y), 1, 1);
+        }
+    struct Case
+    {
+        std::uint32_t format;
+        int scale;
+        SDL_Rect sent;
+    };
+    // Columns 21 and 22 of rows 1 and 2 change: the columns' chunk of four, 20 to 24.
+    const Case cases[] = {
+        {SDL_PIXELFORMAT_RGB888, 1, {20, 1, 4, 2}},
+        {SDL_PIXELFORMAT_RGB565, 1, {20, 1, 4, 2}},
+        {SDL_PIXELFORMAT_BGR888, 1, {20, 1, 4, 2}},
+        {SDL_PIXELFORMAT_RGB888, 2, {40, 2, 8, 4}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << SDL_GetPixelFormatName(c.format) << " x" << c.scale);
+        TSurfacePresenter presenter(frame);
+        const TSurfacePtr screen = makeSurface(width * c.scale, height * c.scale, c.format);
+        ASSERT_TRUE(screen);
+        frame.takeChangedAreas();
+        ASSERT_EQ(presenter.draw(*screen, {}, true), TSend::wholeSurface);
+        for (int y = 0; y < screen->h; ++y)
+            std::memset(static_cast<std::uint8_t*>(screen->pixels) + y * screen->pitch, 0x5A,
+                        std::size_t(screen->w) * screen->format->BytesPerPixel);
+        const std::uint32_t untouched = surfacePixel(*screen, 0, 0);
+
+        frame.setDrawColor(255, 255, 255);
+        frame.drawRect(21, 1, 2, 2);
+        ASSERT_EQ(presenter.draw(*screen, frame.takeChangedAreas(), false), TSend::changedAreas);
+        ASSERT_EQ(presenter.rects().size(), 1u);
+        const SDL_Rect sent = presenter.rects()[0];
+        EXPECT_TRUE(sent.x == c.sent.x && sent.y == c.sent.y && sent.w == c.sent.w &&
+                    sent.h == c.sent.h)
+            << sent.x << "," << sent.y << " " << sent.w << "x" << sent.h;
+        int wrong = 0;
+        for (int y = 0; y < screen->h; ++y)
+            for (int x = 0; x < screen->w; ++x)
+            {
+                const bool rows = y >= sent.y && y < sent.y + sent.h;
+                const bool inside = rows && x >= sent.x && x < sent.x + sent.w;
+                const bool shown = surfaceColour(*screen, x, y) ==
+                                   inFormat(*screen, frame.pixel(x / c.scale, y / c.scale));
+                // A scaler may write more of the rows, as the picture shows them.
+                if (inside)
+                    wrong += !shown;
+                else
+                    wrong += surfacePixel(*screen, x, y) != untouched && !(rows && shown);
+            }
+        EXPECT_EQ(wrong, 0);
+    }
 }
 
 // Ours where we can (streamed copy, 5-6-5 packing, our scaler), SDL's blits elsewhere: the
@@ -152,12 +216,16 @@ TEST_F(TPresenterTest, EachFormatAndScaleShowsTheFrame)
     }
 }
 
+// The area average writes whole rows: areas side by side or in rows next to each other give
+// each target row once.
 TEST_F(TPresenterTest, ARowSharedWhenScalingDownIsWrittenAndSentOnce)
 {
     const TSurfacePtr screen = makeSurface(frameWidth / 2, frameHeight / 2, SDL_PIXELFORMAT_RGB888);
     ASSERT_TRUE(screen);
     ASSERT_EQ(draw(*screen), TSend::wholeSurface);
-    ASSERT_EQ(presenter.draw(*screen, {{0, 1}, {1, 2}, {4, 6}}, false), TSend::changedRows);
+    const std::vector<TArea> changed = {
+        {{0, 1}, 0, frameWidth}, {{1, 2}, 0, 4}, {{1, 2}, 4, frameWidth}, {{4, 6}, 0, 1}};
+    ASSERT_EQ(presenter.draw(*screen, changed, false), TSend::changedAreas);
     ASSERT_EQ(presenter.rects().size(), 2u);
     EXPECT_EQ(presenter.rects()[0].y, 0);
     EXPECT_EQ(presenter.rects()[0].h, 1);
@@ -171,7 +239,7 @@ TEST_F(TPresenterTest, ANewSurfaceOrALostPictureIsDrawnWhole)
     const TSurfacePtr second = makeSurface(12, frameHeight, SDL_PIXELFORMAT_RGB888);
     ASSERT_TRUE(first && second);
     ASSERT_EQ(draw(*first), TSend::wholeSurface);
-    EXPECT_EQ(presenter.draw(*first, {}, false), TSend::changedRows);
+    EXPECT_EQ(presenter.draw(*first, {}, false), TSend::changedAreas);
     EXPECT_EQ(presenter.draw(*first, {}, true), TSend::wholeSurface) << "the picture lost";
     EXPECT_EQ(presenter.draw(*second, {}, false), TSend::wholeSurface) << "another surface";
     EXPECT_EQ(surfaceColour(*second, 0, 0), 0u) << "its bars filled";
@@ -190,7 +258,7 @@ TEST_F(TPresenterTest, StillFramesGoOutAtFirstThenEveryThirtieth)
         const TSend send = presenter.draw(*screen, {}, false);
         if (send != TSend::nothing)
         {
-            EXPECT_EQ(send, TSend::changedRows);
+            EXPECT_EQ(send, TSend::changedAreas);
             EXPECT_TRUE(presenter.rects().empty());
             sent.push_back(still);
         }
@@ -203,6 +271,6 @@ TEST_F(TPresenterTest, StillFramesGoOutAtFirstThenEveryThirtieth)
     EXPECT_EQ(sent, want);
 
     // A change ends the stillness: the frames after it go out again.
-    EXPECT_EQ(presenter.draw(*screen, {{2, 3}}, false), TSend::changedRows);
-    EXPECT_EQ(presenter.draw(*screen, {}, false), TSend::changedRows);
+    EXPECT_EQ(presenter.draw(*screen, {{{2, 3}, 0, 4}}, false), TSend::changedAreas);
+    EXPECT_EQ(presenter.draw(*screen, {}, false), TSend::changedAreas);
 }

@@ -103,7 +103,7 @@ topRowsDiffer again && fail "the second Alt+Enter did not bring full screen back
 echo "ok: Space starts a game, Alt+Enter makes a window and full screen again"
 
 # The bar lifted, so the view scrolls and most rows change, then let go until the ball rests:
-# the picture built up from changed rows in the two buffers by turns is the one drawn whole
+# the picture built up from changed areas in the two buffers by turns is the one drawn whole
 # into fresh buffers after Alt+Enter there and back.
 timeout 5 xdotool keydown a keydown Up sleep 1.2 keyup a keyup Up 2> "$work/xdotool.log" ||
     fail "xdotool could not hold A and Up"

@@ -1,6 +1,7 @@
 #!/bin/bash
 # The real program where an X desktop differs from the everyday one: a 30-bit screen shows the
-# title frame; an exclusive mode another program changes (xrandr) is followed, the picture
+# title frame, and there and on a screen the picture is scaled to, after play the picture
+# built up from the areas that changed is the one drawn whole; an exclusive mode another program changes (xrandr) is followed, the picture
 # letterboxed to the new size within a second; and under a window manager a window another
 # client destroys ends the game within a second with our one line and status 255, the
 # desktop's mode put back, in full screen, in its exclusive mode and in a window.
@@ -62,6 +63,29 @@ windowSize()
     xwininfo -id "$window" 2> /dev/null | awk '/Width:/ {w=$NF} /Height:/ {h=$NF} END {print w "x" h}'
 }
 
+# A game, the bar lifted so that the view scrolls, then let go until the ball rests: the
+# picture built up from the areas that changed is the one drawn whole after Alt+Enter there
+# and back.
+expectScrolledPictureWhole()
+{
+    sendKeys space "Space ($1)"
+    timeout 5 xdotool keydown a keydown Up sleep 1.2 keyup a keyup Up 2> /dev/null ||
+        fail "xdotool could not hold A and Up ($1)"
+    shot rest
+    for _ in $(seq 20); do
+        sleep 0.5
+        shot later
+        [ "$(compare -metric AE "$work/later.png" "$work/rest.png" null: 2>&1)" = 0 ] && break
+        mv "$work/later.png" "$work/rest.png"
+    done
+    sendKeys alt+Return "Alt+Enter ($1)"
+    sleep 1.5
+    sendKeys alt+Return "Alt+Enter back ($1)"
+    sleep 1.5
+    shot redrawn
+    expectSame redrawn "$work/rest.png" "$1, the scrolled picture is the one drawn whole"
+}
+
 # The title frame as the replay program draws it: an 800x600 screen shows it unscaled.
 printf '5 .\n' | "$build/quorveldan-replay" --shot "5:$work/title.png" > /dev/null ||
     fail "the replay program could not draw the title frame"
@@ -75,6 +99,7 @@ startGame
 shot deep
 # Ten bits a channel come back from the screenshot a level or two off eight.
 expectSame deep "$work/title.png" "a 30-bit screen shows the title frame" 1%
+expectScrolledPictureWhole "on a 30-bit screen"
 endGame "on a 30-bit screen"
 kill "$wmPid"
 wmPid=
@@ -85,6 +110,7 @@ echo "--- the exclusive mode changed by another program, no window manager"
 startXvfb "${desktopSize}x24"
 startGame
 shot desktop
+expectScrolledPictureWhole "scaled to $desktopSize"
 endGame "in the desktop's mode"
 { xrandr --newmode 800x600_60 40 800 840 968 1056 600 601 605 628 -hsync +vsync &&
   xrandr --addmode screen 800x600_60; } 2> "$work/xrandr.log" ||

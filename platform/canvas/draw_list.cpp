@@ -36,6 +36,7 @@ void TDrawList::reset()
     calls_.clear();
     rows_.clear();
     boxes_.clear();
+    boxEnds_.clear();
     texts_.clear();
 }
 
@@ -75,6 +76,8 @@ void TDrawList::drawOn(std::uint32_t* pixels, int width, int height, const TDraw
     rows_.clear();
     rows_.reserve(calls_.size());
     boxes_.clear();
+    boxEnds_.clear();
+    boxEnds_.reserve(calls_.size());
     for (const TDrawCall& call : calls_)
     {
         const TFrame frame{pixels, width, height, &boxes_};
@@ -88,6 +91,7 @@ void TDrawList::drawOn(std::uint32_t* pixels, int width, int height, const TDraw
         }
         frame.finish();
         rows_.push_back(frame.touched.first < frame.touched.end ? frame.touched : TRowSpan{});
+        boxEnds_.push_back(boxes_.size());
     }
 }
 
@@ -100,6 +104,8 @@ void TDrawList::append(const TDrawList& more)
         calls_.push_back(call);
     }
     rows_.insert(rows_.end(), more.rows_.begin(), more.rows_.end());
+    for (const std::size_t end : more.boxEnds_)
+        boxEnds_.push_back(boxes_.size() + end);
     boxes_.insert(boxes_.end(), more.boxes_.begin(), more.boxes_.end());
     texts_ += more.texts_;
 }
@@ -124,17 +130,23 @@ bool TDrawList::sameFrame(const TDrawList& other) const
     return true;
 }
 
-void TDrawList::markChangedRows(const TDrawList& before, std::vector<bool>& changed) const
+void TDrawList::markCall(std::size_t i, TChangeMap& changes) const
+{
+    const std::size_t first = i == 0 ? 0 : boxEnds_[i - 1];
+    changes.mark(rows_[i], boxes_.data() + first, boxEnds_[i] - first);
+}
+
+void TDrawList::markChanges(const TDrawList& before, TChangeMap& changes) const
 {
     if (!cleared_ || !before.cleared_ || clearColour_ != before.clearColour_)
     {
-        std::fill(changed.begin(), changed.end(), true);
+        changes.markAll();
         return;
     }
-    // The draws the two frames open and close with alike write their rows alike. In between,
-    // a draw the same as the one in its place in the frame before leaves its rows as they
-    // were, and every other draw of either frame may have changed the rows it wrote: a row
-    // that none of those wrote shows the same draws in the same order, the same pixels.
+    // The draws the two frames open and close with alike write their pixels alike. In
+    // between, a draw the same as the one in its place in the frame before leaves its pixels
+    // as they were, and every other draw of either frame may have changed the pixels it
+    // wrote: a pixel that none of those wrote shows the same draws in the same order.
     const std::size_t now = calls_.size(), then = before.calls_.size();
     std::size_t head = 0, tail = 0;
     while (head < now && head < then && sameCall(head, before, head))
@@ -142,46 +154,25 @@ void TDrawList::markChangedRows(const TDrawList& before, std::vector<bool>& chan
     while (tail < now - head && tail < then - head &&
            sameCall(now - 1 - tail, before, then - 1 - tail))
         ++tail;
-    const int height = int(changed.size());
-    std::vector<int>& depth = scratch_;  // draws over each row boundary that changed it
-    depth.assign(std::size_t(height) + 1, 0);
-    const auto mark = [&depth, height](const TRowSpan& span)
-    {
-        const int first = std::clamp(span.first, 0, height), end = std::clamp(span.end, 0, height);
-        if (first < end)
-        {
-            ++depth[std::size_t(first)];
-            --depth[std::size_t(end)];
-        }
-    };
     for (std::size_t i = head; i < std::max(now, then) - tail; ++i)
     {
         const bool drawnNow = i < now - tail, drawnThen = i < then - tail;
         if (drawnNow && drawnThen && sameCall(i, before, i))
             continue;
         if (drawnNow)
-            mark(rows_[i]);
+            markCall(i, changes);
         if (drawnThen)
-            mark(before.rows_[i]);
-    }
-    int open = 0;
-    for (int r = 0; r < height; ++r)
-    {
-        open += depth[std::size_t(r)];
-        if (open > 0)
-            changed[std::size_t(r)] = true;
+            before.markCall(i, changes);
     }
 }
 
-void TDrawList::markDrawnRows(std::vector<bool>& changed) const
+void TDrawList::markDrawn(TChangeMap& changes) const
 {
-    const int height = int(changed.size());
     if (cleared_)
     {
-        std::fill(changed.begin(), changed.end(), true);
+        changes.markAll();
         return;
     }
-    for (const TRowSpan& span : rows_)
-        for (int r = std::max(span.first, 0); r < std::min(span.end, height); ++r)
-            changed[std::size_t(r)] = true;
+    for (std::size_t i = 0; i < calls_.size(); ++i)
+        markCall(i, changes);
 }

@@ -5,6 +5,7 @@
 // whose draws differ need showing again.
 #pragma once
 
+#include <platform/canvas/change_map.h>
 #include <platform/canvas/raster.h>
 #include <platform/row_span.h>
 
@@ -63,15 +64,17 @@ public:
     std::size_t size() const { return calls_.size(); }
     // Both start with the same clear and draw the same: the same pixels.
     bool sameFrame(const TDrawList& other) const;
-    // Sets changed[r] for every row r whose pixels can differ between before's frame and this
-    // one's, both drawn on frames of changed.size() rows: all when either list did not start
-    // with a clear, or they cleared to different colours.
-    void markChangedRows(const TDrawList& before, std::vector<bool>& changed) const;
-    // Sets changed[r] for the rows this list's draws wrote.
-    void markDrawnRows(std::vector<bool>& changed) const;
+    // Marks where before's frame and this one's can differ, both drawn on frames of the
+    // map's size: everywhere when either list did not start with a clear, or they cleared to
+    // different colours.
+    void markChanges(const TDrawList& before, TChangeMap& changes) const;
+    // Marks where this list's draws wrote.
+    void markDrawn(TChangeMap& changes) const;
 
 private:
     bool sameCall(std::size_t i, const TDrawList& other, std::size_t j) const;
+    // Where drawn call i wrote.
+    void markCall(std::size_t i, TChangeMap& changes) const;
     std::string_view text(const TDrawCall& call) const;
     // Both draw()s: shown is null where what the pixels show is unknown.
     void drawOn(std::uint32_t* pixels, int width, int height, const TDrawList* shown);
@@ -79,8 +82,8 @@ private:
     bool cleared_ = false;
     std::uint32_t clearColour_ = 0;
     std::vector<TDrawCall> calls_;
-    std::vector<TRowSpan> rows_;      // what each drawn call wrote, empty before draw()
-    std::vector<TWrittenBox> boxes_;  // where the drawn calls wrote
+    std::vector<TRowSpan> rows_;        // what each drawn call wrote, empty before draw()
+    std::vector<TWrittenBox> boxes_;    // where the drawn calls wrote
+    std::vector<std::size_t> boxEnds_;  // per drawn call, one past its last box
     std::string texts_;
-    mutable std::vector<int> scratch_;  // kept, so a frame allocates nothing
 };

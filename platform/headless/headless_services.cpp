@@ -15,7 +15,7 @@ std::vector<THeadlessServices::TPlayedSound> THeadlessServices::takePlayedSounds
 void THeadlessServices::presentFrame(bool)
 {
     // Drawn as a display would show it, so a replay pays for every frame the game draws.
-    canvas_.takeChangedRows();
+    canvas_.takeChangedAreas();
     if (onPresent)
         onPresent(canvas_, pass_);
 }

@@ -84,15 +84,15 @@ TBoxScaler::TBoxScaler(int sourceWidth, int sourceHeight, int targetWidth, int t
         }
 }
 
-TRowSpan TBoxScaler::targetRows(TRowSpan source) const
+TArea TBoxScaler::targetArea(const TArea& source) const
 {
-    if (source.first >= source.end)
-        return {0, 0};
+    if (source.rows.first >= source.rows.end || source.left >= source.right)
+        return {};
     // Target row t covers source rows [t H / h, (t + 1) H / h).
     const std::int64_t H = sourceHeight_, h = targetHeight_;
-    const int first = int(source.first * h / H);
-    const int end = int((source.end * h + H - 1) / H);
-    return {first, std::min(end, targetHeight_)};
+    const int first = int(source.rows.first * h / H);
+    const int end = int((source.rows.end * h + H - 1) / H);
+    return {{first, std::min(end, targetHeight_)}, 0, targetWidth_};
 }
 
 void TBoxScaler::sumColumns(const std::uint32_t* source, int targetRow, std::uint16_t* sums,
@@ -196,9 +196,12 @@ void TBoxScaler::sumColumnsByVectors(const std::uint32_t*, int, std::uint16_t*) 
 void TBoxScaler::scaleAcrossByVectors(const std::uint16_t*, std::uint32_t*) const {}
 #endif
 
-void TBoxScaler::scaleRows(const std::uint32_t* source, std::uint32_t* target,
-                           std::ptrdiff_t targetPitch, int first, int end) const
+void TBoxScaler::scaleArea(const std::uint32_t* source, std::uint32_t* target,
+                           std::ptrdiff_t targetPitch, const TArea& area) const
 {
+    const int first = std::max(area.rows.first, 0), end = std::min(area.rows.end, targetHeight_);
+    if (std::max(area.left, 0) >= std::min(area.right, targetWidth_))
+        return;
     // A target row's column sums, with room for a last target pixel's taps past the edge
     // (weighed 0).
     std::vector<std::uint16_t> sums(std::size_t(sourceWidth_ + columns_.taps) * channels, 0);

@@ -26,9 +26,10 @@ public:
     TBoxScaler(int sourceWidth, int sourceHeight, int targetWidth, int targetHeight,
                bool vectorised = true);
 
-    TRowSpan targetRows(TRowSpan source) const override;
-    void scaleRows(const std::uint32_t* source, std::uint32_t* target, std::ptrdiff_t targetPitch,
-                   int first, int end) const override;
+    // Whole rows: a target pixel's sums take a row's sums across, made once per row.
+    TArea targetArea(const TArea& source) const override;
+    void scaleArea(const std::uint32_t* source, std::uint32_t* target, std::ptrdiff_t targetPitch,
+                   const TArea& area) const override;
 
 private:
     // The source pixels the target pixels cover along one axis, and how much of each: target

@@ -50,7 +50,8 @@ TNearestScaler::TNearestScaler(int sourceWidth, int sourceHeight, int targetWidt
       targetHeight_(targetHeight),
       rowSource_(std::size_t(targetHeight)),
       rowStart_(std::size_t(sourceHeight) + 1),
-      columns_(std::size_t(targetWidth))
+      columns_(std::size_t(targetWidth)),
+      columnStart_(std::size_t(sourceWidth) + 1)
 {
     for (int y = 0; y < targetHeight; ++y)
         rowSource_[std::size_t(y)] = sampled(y, targetHeight, sourceHeight);
@@ -62,6 +63,12 @@ TNearestScaler::TNearestScaler(int sourceWidth, int sourceHeight, int targetWidt
     }
     for (int x = 0; x < targetWidth; ++x)
         columns_[std::size_t(x)] = sampled(x, targetWidth, sourceWidth);
+    for (int c = 0, x = 0; c <= sourceWidth; ++c)
+    {
+        while (x < targetWidth && columns_[std::size_t(x)] < c)
+            ++x;
+        columnStart_[std::size_t(c)] = x;
+    }
     // Scaling down, eight target pixels can span more than eight source pixels.
     if (!vectorised || !hasAvx2() || sourceWidth < groupWidth || targetWidth < sourceWidth)
         return;
@@ -86,19 +93,31 @@ TNearestScaler::TNearestScaler(int sourceWidth, int sourceHeight, int targetWidt
     }
 }
 
+TArea TNearestScaler::targetArea(const TArea& source) const
+{
+    return {{firstTargetRow(source.rows.first), firstTargetRow(source.rows.end)},
+            firstTargetColumn(source.left),
+            firstTargetColumn(source.right)};
+}
+
 #if defined(__x86_64__)
-// Aligned 32-byte streaming stores; the pixels before the first boundary and after the last
-// whole group one at a time, streamed too.
+// Aligned 32-byte streaming stores, by the whole groups the columns fall in; the pixels
+// before the row's first boundary and after its last whole group one at a time, streamed too.
 __attribute__((target("avx2"))) void TNearestScaler::streamRowByGroups(const std::uint32_t* in,
-                                                                       std::uint32_t* out) const
+                                                                       std::uint32_t* out, int left,
+                                                                       int right) const
 {
     const int phase = std::min(pixelsToAlignment(out), targetWidth_);
-    for (int x = 0; x < phase; ++x)
+    for (int x = left; x < std::min(phase, right); ++x)
         _mm_stream_si32(reinterpret_cast<int*>(out + x), int(in[columns_[std::size_t(x)]]));
     const int groups = (targetWidth_ - phase) / groupWidth;
-    const TGroup* group = groups_.data() + std::size_t(phase) * std::size_t(groupsPerPhase_);
-    std::uint32_t* at = out + phase;
-    for (int g = 0; g < groups; ++g, ++group, at += groupWidth)
+    const int firstGroup = std::max(left - phase, 0) / groupWidth;
+    const int endGroup =
+        std::min((std::max(right - phase, 0) + groupWidth - 1) / groupWidth, groups);
+    const TGroup* group = groups_.data() + std::size_t(phase) * std::size_t(groupsPerPhase_) +
+                          std::size_t(firstGroup);
+    std::uint32_t* at = out + phase + firstGroup * groupWidth;
+    for (int g = firstGroup; g < endGroup; ++g, ++group, at += groupWidth)
     {
         const __m256i pixels =
             _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + group->base));
@@ -106,22 +125,27 @@ __attribute__((target("avx2"))) void TNearestScaler::streamRowByGroups(const std
         _mm256_stream_si256(reinterpret_cast<__m256i*>(at),
                             _mm256_permutevar8x32_epi32(pixels, lanes));
     }
-    for (int x = phase + groups * groupWidth; x < targetWidth_; ++x)
+    for (int x = std::max(phase + groups * groupWidth, left); x < right; ++x)
         _mm_stream_si32(reinterpret_cast<int*>(out + x), int(in[columns_[std::size_t(x)]]));
 }
 #else
-void TNearestScaler::streamRowByGroups(const std::uint32_t*, std::uint32_t*) const {}
+void TNearestScaler::streamRowByGroups(const std::uint32_t*, std::uint32_t*, int, int) const {}
 #endif
 
-void TNearestScaler::scaleRow(const std::uint32_t* in, std::uint32_t* out) const
+void TNearestScaler::scaleRow(const std::uint32_t* in, std::uint32_t* out, int left,
+                              int right) const
 {
-    for (int x = 0; x < targetWidth_; ++x)
+    for (int x = left; x < right; ++x)
         out[x] = in[columns_[std::size_t(x)]];
 }
 
-void TNearestScaler::scaleRows(const std::uint32_t* source, std::uint32_t* target,
-                               std::ptrdiff_t targetPitch, int first, int end) const
+void TNearestScaler::scaleArea(const std::uint32_t* source, std::uint32_t* target,
+                               std::ptrdiff_t targetPitch, const TArea& area) const
 {
+    const int first = std::max(area.rows.first, 0), end = std::min(area.rows.end, targetHeight_);
+    const int left = std::max(area.left, 0), right = std::min(area.right, targetWidth_);
+    if (left >= right)
+        return;
     auto* row = reinterpret_cast<std::uint8_t*>(target) + first * targetPitch;
     const bool streamed = !groups_.empty();
     for (int y = first; y < end; ++y, row += targetPitch)
@@ -133,11 +157,16 @@ void TNearestScaler::scaleRows(const std::uint32_t* source, std::uint32_t* targe
         // row is scaled again. Otherwise a row that samples the same source row as the one
         // above is a copy of it.
         if (streamed)
-            streamRowByGroups(in, out);
+        {
+            const TColumns lines = wholeLines(out, left, right, targetWidth_);
+            streamRowByGroups(in, out, lines.left, lines.right);
+        }
         else if (y > first && rowSource_[std::size_t(y)] == rowSource_[std::size_t(y) - 1])
-            std::memcpy(out, row - targetPitch, std::size_t(targetWidth_) * sizeof *out);
+            std::memcpy(out + left,
+                        reinterpret_cast<const std::uint32_t*>(row - targetPitch) + left,
+                        std::size_t(right - left) * sizeof *out);
         else
-            scaleRow(in, out);
+            scaleRow(in, out, left, right);
     }
     if (streamed)
         finishStreaming();

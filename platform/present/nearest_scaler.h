@@ -25,13 +25,15 @@ public:
     // gives targetHeight. Source rows [a, b) are seen in target rows
     // [firstTargetRow(a), firstTargetRow(b)), empty for rows a smaller target skips.
     int firstTargetRow(int sourceRow) const { return rowStart_[std::size_t(sourceRow)]; }
-
-    TRowSpan targetRows(TRowSpan source) const override
+    // The same along a row.
+    int firstTargetColumn(int sourceColumn) const
     {
-        return {firstTargetRow(source.first), firstTargetRow(source.end)};
+        return columnStart_[std::size_t(sourceColumn)];
     }
-    void scaleRows(const std::uint32_t* source, std::uint32_t* target, std::ptrdiff_t targetPitch,
-                   int first, int end) const override;
+
+    TArea targetArea(const TArea& source) const override;
+    void scaleArea(const std::uint32_t* source, std::uint32_t* target, std::ptrdiff_t targetPitch,
+                   const TArea& area) const override;
 
 private:
     // Eight target pixels taken from the eight source pixels from base on.
@@ -41,15 +43,17 @@ private:
         std::int32_t lanes[8];
     };
 
-    void scaleRow(const std::uint32_t* in, std::uint32_t* out) const;
-    void streamRowByGroups(const std::uint32_t* in, std::uint32_t* out) const;
+    // Target columns [left, right) of a row; by groups, the groups they fall in.
+    void scaleRow(const std::uint32_t* in, std::uint32_t* out, int left, int right) const;
+    void streamRowByGroups(const std::uint32_t* in, std::uint32_t* out, int left, int right) const;
 
     int sourceWidth_;
     int targetWidth_;
     int targetHeight_;
-    std::vector<int> rowSource_;  // per target row
-    std::vector<int> rowStart_;   // per source row, and one past the last
-    std::vector<int> columns_;    // source column per target column
+    std::vector<int> rowSource_;    // per target row
+    std::vector<int> rowStart_;     // per source row, and one past the last
+    std::vector<int> columns_;      // source column per target column
+    std::vector<int> columnStart_;  // per source column, and one past the last
     // For a row whose first pixel is p pixels short of a 32-byte boundary (p < 8), the
     // groups from target column p on: groups_[p * groupsPerPhase_] on. Empty without AVX2,
     // or when scaling down.

@@ -1,11 +1,21 @@
 #include <platform/present/pixel_stream.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
+
+TColumns wholeLines(const std::uint32_t* row, int left, int right, int width)
+{
+    constexpr int linePixels = 64 / sizeof *row;
+    const int offset = int(reinterpret_cast<std::uintptr_t>(row) / sizeof *row % linePixels);
+    const int first = (offset + left) / linePixels * linePixels - offset;
+    const int end = (offset + right + linePixels - 1) / linePixels * linePixels - offset;
+    return {std::max(first, 0), std::min(end, width)};
+}
 
 #if defined(__x86_64__)
 

@@ -3,8 +3,9 @@
 // average over each screen pixel's area where it is smaller, so that no thin stroke is lost.
 #pragma once
 
-#include <platform/row_span.h>
+#include <platform/area.h>
 
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -14,14 +15,21 @@ class TScaler
 public:
     virtual ~TScaler() = default;
 
-    // The target rows that show something of source rows [source.first, source.end): empty for
-    // rows a smaller target skips. Adjacent source spans may share a target row.
-    virtual TRowSpan targetRows(TRowSpan source) const = 0;
-    // Writes target rows [first, end) of the target whose top-left pixel is at target, rows
-    // targetPitch bytes apart; source has the source width of pixels per row. Writes nothing
-    // outside those rows' target width of pixels, and is done with them on return.
-    virtual void scaleRows(const std::uint32_t* source, std::uint32_t* target,
-                           std::ptrdiff_t targetPitch, int first, int end) const = 0;
+    // The target area that shows something of source's pixels: empty where a smaller target
+    // shows none of its rows. Areas side by side in the source may share target pixels.
+    virtual TArea targetArea(const TArea& source) const = 0;
+    // Writes area of the target whose top-left pixel is at target, rows targetPitch bytes
+    // apart; source has the source width of pixels per row. Columns past the target's width
+    // are left out; a scaler may write more columns of the area's rows, as the picture shows
+    // them, but nothing outside those rows' target width of pixels. Done with them on return.
+    virtual void scaleArea(const std::uint32_t* source, std::uint32_t* target,
+                           std::ptrdiff_t targetPitch, const TArea& area) const = 0;
+    // The whole of target rows [first, end).
+    void scaleRows(const std::uint32_t* source, std::uint32_t* target, std::ptrdiff_t targetPitch,
+                   int first, int end) const
+    {
+        scaleArea(source, target, targetPitch, {{first, end}, 0, INT_MAX});
+    }
 };
 
 // The nearest scaler where the target is at least the source's size both ways, else the

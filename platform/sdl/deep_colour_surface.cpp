@@ -139,6 +139,10 @@ void TDeepColourSurface::present(const SDL_Rect* rects, int count)
     {
         const int first = std::max(0, rects[i].y);
         const int end = std::min(height_, rects[i].y + rects[i].h);
+        const int left = std::max(0, rects[i].x);
+        const int right = std::min(width_, rects[i].x + rects[i].w);
+        if (left >= right)
+            continue;
         for (int y = first; y < end; ++y)
         {
             const auto* in = reinterpret_cast<const std::uint32_t*>(
@@ -146,7 +150,7 @@ void TDeepColourSurface::present(const SDL_Rect* rects, int count)
                 std::ptrdiff_t(y) * drawn_->pitch);
             auto* out = reinterpret_cast<std::uint32_t*>(image->data +
                                                          std::ptrdiff_t(y) * image->bytes_per_line);
-            for (int x = 0; x < width_; ++x)
+            for (int x = left; x < right; ++x)
             {
                 const std::uint32_t pixel = in[x];
                 out[x] = widened_[0][(pixel >> 16) & 0xff] | widened_[1][(pixel >> 8) & 0xff] |
@@ -154,8 +158,9 @@ void TDeepColourSurface::present(const SDL_Rect* rects, int count)
             }
         }
         if (first < end)
-            XShmPutImage(static_cast<Display*>(display_), xWindow_, static_cast<GC>(gc_), image, 0,
-                         first, 0, first, unsigned(width_), unsigned(end - first), False);
+            XShmPutImage(static_cast<Display*>(display_), xWindow_, static_cast<GC>(gc_), image,
+                         left, first, left, first, unsigned(right - left), unsigned(end - first),
+                         False);
     }
     // As SDL's surface does: the server has the picture before the next is drawn, and a
     // present of no rows still meets the X error of a window another program took away.

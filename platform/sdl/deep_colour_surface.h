@@ -1,7 +1,7 @@
 // platform/sdl/deep_colour_surface.h
 // The window surface on a deep-colour X screen (30 bits, 10 to a channel), whose format SDL
 // 2.26 cannot make one in. The picture is drawn in 8-bit channels as everywhere and widened
-// to the screen's 10 as its changed rows go out through shared memory: a window of 8-bit
+// to the screen's 10 as what changed goes out through shared memory: a window of 8-bit
 // channels instead costs the X server a core to convert as it composites it (Xvfb, pixman).
 #pragma once
 

@@ -7,7 +7,7 @@
 #include <platform/sdl/gpu_probe.h>
 #include <platform/sdl/lost_display.h>
 #include <platform/sdl/surface_presenter.h>
-#include <platform/sdl/texture_rows.h>
+#include <platform/sdl/texture_areas.h>
 #include <platform/sdl/wayland_surface.h>
 #include <platform/sdl/x11_screen.h>
 
@@ -68,7 +68,7 @@ void setIcon(SDL_Window* window)
 }  // namespace
 
 TDisplay::TDisplay(TCanvas& frame, int depth, int rate)
-    : frame_(frame), everyRow_{{0, frame.height()}}
+    : frame_(frame), wholeFrame_{{{0, frame.height()}, 0, frame.width()}}
 {
     const int width = frame.width();
     const int height = frame.height();
@@ -349,9 +349,9 @@ void TDisplay::presentThroughRenderer(bool synchronised)
     if (synchronised != vsync_ && SDL_RenderSetVSync(renderer_, synchronised ? 1 : 0) == 0)
         vsync_ = synchronised;
     // The texture keeps what it was sent; the window is drawn anew from it each frame.
-    const std::vector<TRowSpan>& drawn = frame_.takeChangedRows();
-    const std::vector<TRowSpan>& changed = pictureLost_ ? everyRow_ : drawn;
-    pictureLost_ = !uploadRows(texture_, frame_.pixels(), frame_.width(), changed);
+    const std::vector<TArea>& drawn = frame_.takeChangedAreas();
+    const std::vector<TArea>& changed = pictureLost_ ? wholeFrame_ : drawn;
+    pictureLost_ = !uploadAreas(texture_, frame_.pixels(), frame_.width(), changed);
     SDL_RenderClear(renderer_);  // the letterbox bars, in the default draw colour black
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
     SDL_RenderPresent(renderer_);
@@ -373,10 +373,10 @@ void TDisplay::presentThroughSurface()
     framesWithoutSurface_ = 0;
     const bool whole = pictureLost_;
     pictureLost_ = false;
-    switch (surface_->draw(*screen, frame_.takeChangedRows(), whole))
+    switch (surface_->draw(*screen, frame_.takeChangedAreas(), whole))
     {
     case TSurfacePresenter::TSend::wholeSurface: updateWindowSurface(*screen, nullptr, 0); break;
-    case TSurfacePresenter::TSend::changedRows:
+    case TSurfacePresenter::TSend::changedAreas:
         updateWindowSurface(*screen, surface_->rects().data(), int(surface_->rects().size()));
         break;
     case TSurfacePresenter::TSend::nothing: break;

@@ -2,9 +2,9 @@
 // The full-screen window, the way a finished frame reaches it, and Alt+Enter's window.
 #pragma once
 
+#include <platform/area.h>
 #include <platform/canvas.h>
 #include <platform/present/screen_rect.h>
-#include <platform/row_span.h>
 
 #include <cstdint>
 #include <memory>
@@ -37,7 +37,7 @@ public:
     TDisplay& operator=(const TDisplay&) = delete;
 
     // synchronised waits for the vertical retrace where the present path has one. Sends only
-    // the rows that changed since the last present, unless the window lost its picture.
+    // the areas that changed since the last present, unless the window lost its picture.
     void present(bool synchronised);
     // The pointer stays hidden over the full screen; a window shows it.
     void hideCursor();
@@ -60,7 +60,7 @@ private:
     void showCursorForState();
     void coverScreen();
 
-    TCanvas& frame_;  // read, and asked for the rows that changed
+    TCanvas& frame_;  // read, and asked for the areas that changed
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;  // null on the window-surface path
     SDL_Texture* texture_ = nullptr;    // the frame on the renderer path
@@ -80,7 +80,7 @@ private:
 
     // The frame onto the window surface, where there is no renderer.
     std::unique_ptr<TSurfacePresenter> surface_;
-    bool pictureLost_ = true;               // the screen shows something else than the last present
-    int framesWithoutSurface_ = 0;          // presents in a row the window had no surface for
-    const std::vector<TRowSpan> everyRow_;  // the renderer's whole picture
+    bool pictureLost_ = true;              // the screen shows something else than the last present
+    int framesWithoutSurface_ = 0;         // presents in a row the window had no surface for
+    const std::vector<TArea> wholeFrame_;  // the renderer's whole picture
 };

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace
@@ -22,31 +23,38 @@ constexpr int bytesPerPixel = 4;  // a canvas pixel: 0x00RRGGBB
 // program took away, which only a request is answered with.
 constexpr int stillFramesPresented = 30;
 
-// Rows source of frame to target's top-left on a screen the picture fits unscaled, in the
-// canvas's own format (streamed past the cache, as the scaler does) or in 16 bits (packed).
-void copyRows(const TCanvas& frame, const SDL_Rect& source, SDL_Surface& screen,
-              const SDL_Rect& target)
+// Area of frame to the picture at picture on a screen it fits unscaled, in the canvas's own
+// format or in 16 bits (packed). Rows the picture's width across are streamed past the cache,
+// as the scaler does: finishStreaming() before the surface goes out. A
+// narrower area is copied with ordinary stores: a few lines here and there, which the X server
+// then reads from the cache (the game playing at 800 x 600 took 5.5 % of a core so, against
+// 6.4 % streamed, interleaved runs of the real game).
+void copyArea(const TCanvas& frame, const TArea& area, SDL_Surface& screen,
+              const TScreenRect& picture)
 {
     const bool packed = screen.format->format == SDL_PIXELFORMAT_RGB565;
+    const bool across = area.left == 0 && area.right == frame.width();
     const std::uint32_t* pixels = frame.pixels();
-    for (int y = 0; y < source.h; ++y)
+    const int count = area.right - area.left;
+    for (int y = area.rows.first; y < area.rows.end; ++y)
     {
-        auto* row =
-            static_cast<std::uint8_t*>(screen.pixels) + std::ptrdiff_t(target.y + y) * screen.pitch;
-        const std::uint32_t* in = pixels + std::ptrdiff_t(source.y + y) * frame.width();
+        auto* row = static_cast<std::uint8_t*>(screen.pixels) +
+                    std::ptrdiff_t(picture.y + y) * screen.pitch;
+        const std::uint32_t* in = pixels + std::ptrdiff_t(y) * frame.width() + area.left;
+        auto* out = reinterpret_cast<std::uint32_t*>(row) + picture.x + area.left;
         if (packed)
-            packRgb565(in, source.w, reinterpret_cast<std::uint16_t*>(row) + target.x);
+            packRgb565(in, count, reinterpret_cast<std::uint16_t*>(row) + picture.x + area.left);
+        else if (across)
+            streamPixels(in, count, out);
         else
-            streamPixels(in, source.w, reinterpret_cast<std::uint32_t*>(row) + target.x);
+            std::memcpy(out, in, std::size_t(count) * sizeof *in);
     }
-    if (!packed)
-        finishStreaming();
 }
 
 }  // namespace
 
 TSurfacePresenter::TSurfacePresenter(const TCanvas& frame)
-    : frame_(frame), everyRow_{{0, frame.height()}}
+    : frame_(frame), wholeFrame_{{{0, frame.height()}, 0, frame.width()}}
 {
     // SDL only reads a blit's source, so the const frame can back the surface directly.
     frameSurface_ = SDL_CreateRGBSurfaceWithFormatFrom(
@@ -90,13 +98,13 @@ void TSurfacePresenter::startSurface(SDL_Surface& screen)
 }
 
 TSurfacePresenter::TSend TSurfacePresenter::draw(SDL_Surface& screen,
-                                                 const std::vector<TRowSpan>& changed, bool whole)
+                                                 const std::vector<TArea>& changed, bool whole)
 {
     const bool fresh = &screen != shown_ || screen.w != shownWidth_ || screen.h != shownHeight_;
     if (fresh)
         startSurface(screen);
     whole = whole || fresh;
-    writeRows(screen, whole ? everyRow_ : changed);
+    writeAreas(screen, whole ? wholeFrame_ : changed);
     // Still frames count 1 .. 2N and then from N + 1 again: the first N go out, then every Nth.
     if (whole || !rects_.empty())
         stillFrames_ = 0;
@@ -105,14 +113,24 @@ TSurfacePresenter::TSend TSurfacePresenter::draw(SDL_Surface& screen,
     if (whole)
         return TSend::wholeSurface;
     if (stillFrames_ <= stillFramesPresented || stillFrames_ == 2 * stillFramesPresented)
-        return TSend::changedRows;
+        return TSend::changedAreas;
     return TSend::nothing;
 }
 
-// Whole rows, bars included, go in rects_: X copies a row span of the full width straight
-// from the shared memory, any narrower rectangle through a scratch pixmap (Xvfb took about
-// half as much CPU again for the 1440-pixel rows alone as for the 1920-pixel ones).
-void TSurfacePresenter::writeRows(SDL_Surface& screen, const std::vector<TRowSpan>& changed)
+// What was written goes in rects_: an area the picture's width across as whole rows, bars
+// included, which X copies straight from the shared memory, where it takes a narrower
+// rectangle through a scratch pixmap (Xvfb took about half as much CPU again for the
+// 1440-pixel rows alone as for the 1920-pixel ones); a narrower area as itself.
+void TSurfacePresenter::addRect(const SDL_Surface& screen, const TArea& area)
+{
+    const int first = picture_.y + area.rows.first, rows = area.rows.end - area.rows.first;
+    if (area.left == 0 && area.right == picture_.w)
+        rects_.push_back({0, first, screen.w, rows});
+    else
+        rects_.push_back({picture_.x + area.left, first, area.right - area.left, rows});
+}
+
+void TSurfacePresenter::writeAreas(SDL_Surface& screen, const std::vector<TArea>& changed)
 {
     const bool scaled = picture_.w != frame_.width() || picture_.h != frame_.height();
     rects_.clear();
@@ -120,38 +138,48 @@ void TSurfacePresenter::writeRows(SDL_Surface& screen, const std::vector<TRowSpa
     {
         auto* origin = static_cast<std::uint8_t*>(screen.pixels) + picture_.y * screen.pitch +
                        std::ptrdiff_t(picture_.x) * bytesPerPixel;
-        int done = 0;  // target rows above this are written; scaling down, spans can share one
-        for (const TRowSpan& span : changed)
+        // Whole target rows above this are written: scaling down, areas in the same rows or
+        // side by side can share target rows, and a scaler that writes whole rows writes them
+        // once. The areas come in order of their first rows.
+        int done = 0;
+        for (const TArea& area : changed)
         {
-            const TRowSpan rows = scaler_->targetRows(span);
-            const int first = std::max(rows.first, done);
-            const int end = rows.end;
-            if (first >= end)
-                continue;  // rows a smaller screen does not show
-            done = end;
-            scaler_->scaleRows(frame_.pixels(), reinterpret_cast<std::uint32_t*>(origin),
-                               screen.pitch, first, end);
-            rects_.push_back({0, picture_.y + first, screen.w, end - first});
+            TArea target = scaler_->targetArea(area);
+            if (target.left == 0 && target.right == picture_.w)
+            {
+                target.rows.first = std::max(target.rows.first, done);
+                done = std::max(done, target.rows.end);
+            }
+            if (target.rows.first >= target.rows.end || target.left >= target.right)
+                continue;  // pixels a smaller screen does not show
+            scaler_->scaleArea(frame_.pixels(), reinterpret_cast<std::uint32_t*>(origin),
+                               screen.pitch, target);
+            addRect(screen, target);
         }
     }
     else if (!scaled)
     {
-        // The rows are copied or packed here: SDL's converting blit was most of the game's
+        // The areas are copied or packed here: SDL's converting blit was most of the game's
         // CPU in the 16-bit exclusive mode, and its plain copy cost a quarter more of the
-        // game's CPU at 800 x 600 than a memcpy, which our streamed copy undercuts in turn
-        // (0.25 against 0.34 ms a frame in present_bench, the surface out of the cache).
+        // game's CPU at 800 x 600 than a memcpy, which our copy of whole rows, streamed,
+        // undercuts in turn (0.25 against 0.34 ms a frame in present_bench, the surface out
+        // of the cache).
         const bool ours = screen.format->format == SDL_PIXELFORMAT_RGB565 ||
                           screen.format->format == SDL_PIXELFORMAT_RGB888;
-        for (const TRowSpan& span : changed)
+        for (const TArea& area : changed)
         {
-            SDL_Rect source = {0, span.first, frame_.width(), span.end - span.first};
-            SDL_Rect target = {picture_.x, picture_.y + span.first, 0, 0};
             if (ours)
-                copyRows(frame_, source, screen, target);
+                copyArea(frame_, area, screen, picture_);
             else
+            {
+                SDL_Rect source = {area.left, area.rows.first, area.right - area.left,
+                                   area.rows.end - area.rows.first};
+                SDL_Rect target = {picture_.x + area.left, picture_.y + area.rows.first, 0, 0};
                 SDL_BlitSurface(frameSurface_, &source, &screen, &target);
-            rects_.push_back({0, picture_.y + span.first, screen.w, source.h});
+            }
+            addRect(screen, area);
         }
+        finishStreaming();
     }
     else
     {

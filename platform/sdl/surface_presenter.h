@@ -1,12 +1,12 @@
 // platform/sdl/surface_presenter.h
 // The frame onto a window surface, for the present path without a GPU: letterboxed and scaled
-// to the surface, only the rows that changed, and what of the surface to send out.
+// to the surface, only the areas that changed, and what of the surface to send out.
 #pragma once
 
+#include <platform/area.h>
 #include <platform/canvas.h>
 #include <platform/present/scaler.h>
 #include <platform/present/screen_rect.h>
-#include <platform/row_span.h>
 
 #include <SDL.h>
 
@@ -20,7 +20,7 @@ public:
     enum class TSend
     {
         nothing,       // a still frame the throttle leaves out
-        changedRows,   // rects(), which may be none: a present of no rows
+        changedAreas,  // rects(), which may be none: a present of no rows
         wholeSurface,  // all of it, the bars too
     };
 
@@ -31,23 +31,25 @@ public:
     TSurfacePresenter(const TSurfacePresenter&) = delete;
     TSurfacePresenter& operator=(const TSurfacePresenter&) = delete;
 
-    // Writes the frame's rows changed onto screen, or all of them, the black bars beside the
+    // Writes the frame's areas changed onto screen, or all of it, the black bars beside the
     // picture included, when whole is set or screen is not the surface drawn on last (another
-    // one, or the same at another size: SDL makes one anew with undefined contents). Changed
-    // rows go out as whole rows of the surface, in rects(). Frames that change nothing still
-    // go out, as no rows, while the picture moves; once thirty in a row changed nothing, only
-    // every thirtieth goes out.
-    TSend draw(SDL_Surface& screen, const std::vector<TRowSpan>& changed, bool whole);
-    // The surface's rows written by the last draw that sent changedRows.
+    // one, or the same at another size: SDL makes one anew with undefined contents). What was
+    // written goes out in rects(): as whole rows of the surface where an area spans the
+    // picture. Frames that change nothing still go out, as no rows, while the picture moves;
+    // once thirty in a row changed nothing, only every thirtieth goes out.
+    TSend draw(SDL_Surface& screen, const std::vector<TArea>& changed, bool whole);
+    // The surface's rectangles written by the last draw that sent changedAreas.
     const std::vector<SDL_Rect>& rects() const { return rects_; }
 
 private:
     void startSurface(SDL_Surface& screen);
-    void writeRows(SDL_Surface& screen, const std::vector<TRowSpan>& changed);
+    void writeAreas(SDL_Surface& screen, const std::vector<TArea>& changed);
+    // The rectangle that sends target area of the picture, to rects_.
+    void addRect(const SDL_Surface& screen, const TArea& area);
 
     const TCanvas& frame_;
     SDL_Surface* frameSurface_ = nullptr;  // the frame's own pixels, as a blit source
-    const std::vector<TRowSpan> everyRow_;
+    const std::vector<TArea> wholeFrame_;
 
     // The surface as last drawn on, and where the picture is on it.
     const SDL_Surface* shown_ = nullptr;

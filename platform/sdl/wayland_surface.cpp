@@ -14,8 +14,8 @@ namespace
 {
 
 constexpr int bytesPerPixel = 4;
-// Past this many spans a buffer's missing rows are simply all of them.
-constexpr std::size_t missingSpans = 64;
+// Past this many areas, what a buffer missed is simply all of it.
+constexpr std::size_t missingAreas = 1024;
 
 }  // namespace
 
@@ -140,9 +140,14 @@ SDL_Surface* TWaylandSurface::next()
         TBuffer& next = buffers_[current_];
         const std::uint8_t* from = memory_ + std::size_t(last) * std::size_t(pitch_) * height_;
         std::uint8_t* to = memory_ + std::size_t(current_) * std::size_t(pitch_) * height_;
-        for (const auto& [first, end] : next.missing)
-            std::memcpy(to + std::size_t(first) * pitch_, from + std::size_t(first) * pitch_,
-                        std::size_t(end - first) * pitch_);
+        for (const TArea& area : next.missing)
+            for (int y = area.rows.first; y < area.rows.end; ++y)
+            {
+                const std::size_t at =
+                    std::size_t(y) * std::size_t(pitch_) + std::size_t(area.left) * bytesPerPixel;
+                std::memcpy(to + at, from + at,
+                            std::size_t(area.right - area.left) * bytesPerPixel);
+            }
         next.missing.clear();
         drawn_->pixels = to;
     }
@@ -158,15 +163,18 @@ void TWaylandSurface::present(const SDL_Rect* rects, int count)
     wl_surface_attach(surface_, shown.buffer, 0, 0);
     for (int i = 0; i < count; ++i)
     {
-        const int first = std::max(0, rects[i].y);
-        const int end = std::min(height_, rects[i].y + rects[i].h);
-        if (first >= end)
+        const SDL_Rect& r = rects[i];
+        const TArea area{{std::max(0, r.y), std::min(height_, r.y + r.h)},
+                         std::max(0, r.x),
+                         std::min(width_, r.x + r.w)};
+        if (area.rows.first >= area.rows.end || area.left >= area.right)
             continue;
-        wl_surface_damage(surface_, 0, first, width_, end - first);
-        other.missing.emplace_back(first, end);
+        wl_surface_damage(surface_, area.left, area.rows.first, area.right - area.left,
+                          area.rows.end - area.rows.first);
+        other.missing.push_back(area);
     }
-    if (other.missing.size() > missingSpans)
-        other.missing.assign(1, {0, height_});
+    if (other.missing.size() > missingAreas)
+        other.missing.assign(1, {{0, height_}, 0, width_});
     wl_surface_commit(surface_);
     shown.busy = true;
     wl_display_flush(display_);

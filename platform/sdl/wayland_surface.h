@@ -4,12 +4,12 @@
 // software rasteriser while the picture moves, where these cost what X11's shared memory does.
 #pragma once
 
+#include <platform/area.h>
 #include <platform/sdl/own_surface.h>
 
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <utility>
 #include <vector>
 
 struct SDL_Window;
@@ -35,8 +35,8 @@ private:
     {
         wl_buffer* buffer = nullptr;
         bool busy = false;  // the compositor reads it until it lets it go
-        // Rows the other buffer was given since this one last had them: [first, end).
-        std::vector<std::pair<int, int>> missing;
+        // What the other buffer was given since this one last had it, clipped to the buffer.
+        std::vector<TArea> missing;
     };
 
     TWaylandSurface(SDL_Window* window, wl_display* display, wl_surface* surface);

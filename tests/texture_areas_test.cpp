@@ -1,7 +1,7 @@
-// tests/texture_rows_test.cpp
-// The GPU path sends the texture only the rows that changed: through SDL's software renderer
+// tests/texture_areas_test.cpp
+// The GPU path sends the texture only the areas that changed: through SDL's software renderer
 // (no GPU is needed), the picture must be the one a whole upload gives.
-#include <platform/sdl/texture_rows.h>
+#include <platform/sdl/texture_areas.h>
 
 #include <SDL.h>
 
@@ -78,16 +78,20 @@ private:
 
 }  // namespace
 
-TEST(TextureRows, ChangedRowsGiveTheWholeUploadsPicture)
+TEST(TextureAreas, ChangedAreasGiveTheWholeUploadsPicture)
 {
     const std::vector<std::uint32_t> before = noisyFrame(1);
     std::vector<std::uint32_t> after = before;
-    const std::vector<TRowSpan> changed = {{0, 2}, {17, 18}, {300, 420}, {599, 600}};
+    // Whole rows, a corner, an odd narrow box, the last pixel.
+    const std::vector<TArea> changed = {
+        {{0, 2}, 0, frameWidth}, {{17, 18}, 0, 8}, {{300, 420}, 333, 517}, {{599, 600}, 799, 800}};
     const std::vector<std::uint32_t> other = noisyFrame(2);
-    for (const TRowSpan& span : changed)
-        std::copy(other.begin() + span.first * frameWidth, other.begin() + span.end * frameWidth,
-                  after.begin() + span.first * frameWidth);
-    const std::vector<TRowSpan> everyRow = {{0, frameHeight}};
+    for (const TArea& area : changed)
+        for (int y = area.rows.first; y < area.rows.end; ++y)
+            std::copy(other.begin() + y * frameWidth + area.left,
+                      other.begin() + y * frameWidth + area.right,
+                      after.begin() + y * frameWidth + area.left);
+    const std::vector<TArea> everyRow = {{{0, frameHeight}, 0, frameWidth}};
 
     const int windows[][2] = {{frameWidth, frameHeight}, {1920, 1080}, {640, 480}};
     for (const auto& size : windows)
@@ -95,10 +99,10 @@ TEST(TextureRows, ChangedRowsGiveTheWholeUploadsPicture)
         SCOPED_TRACE(testing::Message() << size[0] << "x" << size[1]);
         TSoftwareWindow partly(size[0], size[1]), wholly(size[0], size[1]);
         ASSERT_TRUE(partly.ready() && wholly.ready()) << SDL_GetError();
-        ASSERT_TRUE(uploadRows(partly.texture(), before.data(), frameWidth, everyRow));
+        ASSERT_TRUE(uploadAreas(partly.texture(), before.data(), frameWidth, everyRow));
         partly.drawn();
-        ASSERT_TRUE(uploadRows(partly.texture(), after.data(), frameWidth, changed));
-        ASSERT_TRUE(uploadRows(wholly.texture(), after.data(), frameWidth, everyRow));
+        ASSERT_TRUE(uploadAreas(partly.texture(), after.data(), frameWidth, changed));
+        ASSERT_TRUE(uploadAreas(wholly.texture(), after.data(), frameWidth, everyRow));
         const std::vector<std::uint32_t> picture = partly.drawn();
         EXPECT_TRUE(picture == wholly.drawn());
         if (size[0] == frameWidth)

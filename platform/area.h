@@ -1,0 +1,14 @@
+// platform/area.h
+#pragma once
+
+#include <platform/row_span.h>
+
+// Columns [left, right) of rows [rows.first, rows.end) of a frame.
+struct TArea
+{
+    TRowSpan rows;
+    int left = 0;
+    int right = 0;
+
+    bool operator==(const TArea&) const = default;
+};
