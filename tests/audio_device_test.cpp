@@ -90,16 +90,20 @@ protected:
 
 TEST_F(AudioDevice, FedOnlyWhileSomethingSounds)
 {
-    std::this_thread::sleep_for(300ms);
+    constexpr auto gap = 300ms;
+    std::this_thread::sleep_for(gap);
     play(1000);
-    std::this_thread::sleep_for(300ms);
+    std::this_thread::sleep_for(gap);
     play(2000);
-    std::this_thread::sleep_for(300ms);
+    std::this_thread::sleep_for(gap);
     device_.reset();
 
     // Fed a buffer a millisecond, each 300 ms of silence would be some 300 buffers; without
     // the feeding, only the silence SDL writes while the device opens paused, the rest of each
-    // sound's last buffer, and the one buffer the callback let go at closing fills.
+    // sound's last buffer, a buffer each time the callback's wait runs out (for gaps up to
+    // twice as long, on a busy machine), and the one buffer the callback let go at closing
+    // fills.
+    const std::ptrdiff_t waitsOut = 2 * gap / TMixer::longestWait;
     const auto samples = written();
     const auto first = std::find(samples.begin(), samples.end(), 1000);
     const auto lastOfFirst = std::find(first, samples.end(), 0);
@@ -109,8 +113,8 @@ TEST_F(AudioDevice, FedOnlyWhileSomethingSounds)
     EXPECT_EQ(lastOfFirst - first, soundFrames * 2);
     EXPECT_EQ(lastOfSecond - second, soundFrames * 2);
     EXPECT_LE(first - samples.begin(), 4 * bufferSamples);
-    EXPECT_LT(second - lastOfFirst, bufferSamples);
-    EXPECT_LT(samples.end() - lastOfSecond, 2 * bufferSamples);
+    EXPECT_LT(second - lastOfFirst, (1 + waitsOut) * bufferSamples);
+    EXPECT_LT(samples.end() - lastOfSecond, (2 + waitsOut) * bufferSamples);
 }
 
 TEST_F(AudioDevice, PausesAndClosesWhileWaitingForASound)

@@ -250,12 +250,13 @@ TEST(Mixer, AudioThreadMixesWhileTheGameChangesChannels)
 }
 
 // The audio thread's wait ends with the first sound after it began, or when waits stop being
-// allowed; while they are not, it does not wait at all.
+// allowed; while they are not, it does not wait at all; and no wait lasts for ever.
 TEST(Mixer, WaitForSoundEndsOnAPlayOrWhenWaitsStop)
 {
     TMixer mixer;
     mixer.waitForSound();  // not allowed yet: returns at once
     mixer.allowWaiting(true);
+    mixer.waitForSound();  // nothing sounds and nobody lets it go: back after the longest wait
     const TChannel channel = mixer.allocateChannel();
     const TSoundPtr sound = constantSound(48, 100, 100);
     std::atomic<int> mixes{0};

@@ -144,7 +144,7 @@ bool TMixer::sounding() const
 void TMixer::waitForSound()
 {
     std::unique_lock lock(mutex_);
-    soundStarted_.wait(lock, [this] { return !waitsAllowed_ || sounding(); });
+    soundStarted_.wait_for(lock, longestWait, [this] { return !waitsAllowed_ || sounding(); });
 }
 
 void TMixer::allowWaiting(bool allowed)

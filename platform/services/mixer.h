@@ -7,6 +7,7 @@
 #include <platform/sound.h>
 
 #include <array>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -45,9 +46,13 @@ public:
     void mixInto(std::int16_t* out, int frames);
 
     // Returns once a sound plays on some channel, at once while waits are not allowed (the
-    // default) or when they stop being allowed. An output fed through it stops being fed
-    // while nothing sounds.
+    // default) or when they stop being allowed, and after longestWait in any case: SDL holds
+    // its device lock around the callback this waits in, and a path that takes that lock
+    // without letting us know first (SDL_Quit in the fault handler, restoring the desktop's
+    // mode) then waits that long at most. An output fed through it stops being fed, but for
+    // a buffer of silence four times a second, while nothing sounds.
     void waitForSound();
+    static constexpr std::chrono::milliseconds longestWait{250};
     // Whether waitForSound may block; disallowing it releases a waiting thread.
     void allowWaiting(bool allowed);
 
