@@ -1,6 +1,7 @@
 #include <platform/canvas/change_map.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace
@@ -100,7 +101,7 @@ const std::vector<TArea>& TChangeMap::take()
         const auto chunks = chunks_.begin() + std::ptrdiff_t(band) * chunksPerBand_;
         below_.clear();
         nextAbove_ = 0;
-        // Runs of chunks that changed in the same rows; within each, its runs of rows.
+        // Runs of chunks that changed in the same rows.
         for (int c = 0; c < chunksPerBand_;)
         {
             const std::uint8_t bits = chunks[c];
@@ -119,20 +120,11 @@ const std::vector<TArea>& TChangeMap::take()
             int end = c + 1;
             while (end < chunksPerBand_ && chunks[end] == bits)
                 ++end;
+            // From the first row that changed to the last: a row between them that did not is
+            // rare, and costs less written again than an area more.
             const int left = c * chunkWidth, right = std::min(end * chunkWidth, width_);
-            for (int r = 0; r < bandRows;)
-            {
-                if (!(bits >> r & 1))
-                {
-                    ++r;
-                    continue;
-                }
-                int rEnd = r + 1;
-                while (rEnd < bandRows && (bits >> rEnd & 1))
-                    ++rEnd;
-                add(top, top + r, top + rEnd, left, right);
-                r = rEnd;
-            }
+            add(top, top + std::countr_zero(bits), top + bandRows - std::countl_zero(bits), left,
+                right);
             c = end;
         }
         std::fill(chunks, chunks + chunksPerBand_, std::uint8_t(0));
