@@ -34,6 +34,29 @@ int sampled(int target, int targetSize, int sourceSize)
     return int((2 * std::int64_t(target) + 1) * sourceSize / (2 * std::int64_t(targetSize)));
 }
 
+// The source pixel each of targetSize target pixels along an axis takes.
+std::vector<int> sampledAlong(int targetSize, int sourceSize)
+{
+    std::vector<int> source(std::size_t(std::max(targetSize, 0)));
+    for (int t = 0; t < targetSize; ++t)
+        source[std::size_t(t)] = sampled(t, targetSize, sourceSize);
+    return source;
+}
+
+// For each source pixel along the axis, and one past the last, the first target pixel that
+// takes it or a later one.
+std::vector<int> firstSampling(const std::vector<int>& source, int sourceSize)
+{
+    std::vector<int> first(std::size_t(sourceSize) + 1);
+    for (int s = 0, t = 0; s <= sourceSize; ++s)
+    {
+        while (t < int(source.size()) && source[std::size_t(t)] < s)
+            ++t;
+        first[std::size_t(s)] = t;
+    }
+    return first;
+}
+
 // Pixels from out to the next 32-byte boundary, 0 to 7.
 int pixelsToAlignment(const std::uint32_t* out)
 {
@@ -48,27 +71,11 @@ TNearestScaler::TNearestScaler(int sourceWidth, int sourceHeight, int targetWidt
     : sourceWidth_(sourceWidth),
       targetWidth_(targetWidth),
       targetHeight_(targetHeight),
-      rowSource_(std::size_t(targetHeight)),
-      rowStart_(std::size_t(sourceHeight) + 1),
-      columns_(std::size_t(targetWidth)),
-      columnStart_(std::size_t(sourceWidth) + 1)
+      rowSource_(sampledAlong(targetHeight, sourceHeight)),
+      rowStart_(firstSampling(rowSource_, sourceHeight)),
+      columns_(sampledAlong(targetWidth, sourceWidth)),
+      columnStart_(firstSampling(columns_, sourceWidth))
 {
-    for (int y = 0; y < targetHeight; ++y)
-        rowSource_[std::size_t(y)] = sampled(y, targetHeight, sourceHeight);
-    for (int r = 0, y = 0; r <= sourceHeight; ++r)
-    {
-        while (y < targetHeight && rowSource_[std::size_t(y)] < r)
-            ++y;
-        rowStart_[std::size_t(r)] = y;
-    }
-    for (int x = 0; x < targetWidth; ++x)
-        columns_[std::size_t(x)] = sampled(x, targetWidth, sourceWidth);
-    for (int c = 0, x = 0; c <= sourceWidth; ++c)
-    {
-        while (x < targetWidth && columns_[std::size_t(x)] < c)
-            ++x;
-        columnStart_[std::size_t(c)] = x;
-    }
     // Scaling down, eight target pixels can span more than eight source pixels.
     if (!vectorised || !hasAvx2() || sourceWidth < groupWidth || targetWidth < sourceWidth)
         return;
