@@ -137,12 +137,11 @@ void TDeepColourSurface::present(const SDL_Rect* rects, int count)
         return;
     for (int i = 0; i < count; ++i)
     {
-        const int first = std::max(0, rects[i].y);
-        const int end = std::min(height_, rects[i].y + rects[i].h);
-        const int left = std::max(0, rects[i].x);
-        const int right = std::min(width_, rects[i].x + rects[i].w);
-        if (left >= right)
+        const TArea area = clipped(rects[i]);
+        if (area.left >= area.right)
             continue;
+        const int first = area.rows.first, end = area.rows.end;
+        const int left = area.left, right = area.right;
         for (int y = first; y < end; ++y)
         {
             const auto* in = reinterpret_cast<const std::uint32_t*>(
@@ -157,10 +156,8 @@ void TDeepColourSurface::present(const SDL_Rect* rects, int count)
                          widened_[2][pixel & 0xff];
             }
         }
-        if (first < end)
-            XShmPutImage(static_cast<Display*>(display_), xWindow_, static_cast<GC>(gc_), image,
-                         left, first, left, first, unsigned(right - left), unsigned(end - first),
-                         False);
+        XShmPutImage(static_cast<Display*>(display_), xWindow_, static_cast<GC>(gc_), image, left,
+                     first, left, first, unsigned(right - left), unsigned(end - first), False);
     }
     // As SDL's surface does: the server has the picture before the next is drawn, and a
     // present of no rows still meets the X error of a window another program took away.

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 SDL_Surface* TOwnSurface::surface()
 {
     int width = 0, height = 0;
@@ -18,4 +20,14 @@ SDL_Surface* TOwnSurface::surface()
         }
     }
     return next();
+}
+
+TArea TOwnSurface::clipped(const SDL_Rect& rect) const
+{
+    const TArea area{{std::max(0, rect.y), std::min(height_, rect.y + rect.h)},
+                     std::max(0, rect.x),
+                     std::min(width_, rect.x + rect.w)};
+    if (area.rows.first >= area.rows.end || area.left >= area.right)
+        return {};
+    return area;
 }

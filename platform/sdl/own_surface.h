@@ -3,6 +3,8 @@
 // a deep-colour X screen. The present path draws into it as into SDL's.
 #pragma once
 
+#include <platform/area.h>
+
 struct SDL_Rect;
 struct SDL_Surface;
 struct SDL_Window;
@@ -27,6 +29,8 @@ protected:
     virtual void drop() = 0;
     // The surface to draw into once the storage fits the window.
     virtual SDL_Surface* next() = 0;
+    // A rectangle present() was given, clipped to the storage; empty when it lies outside.
+    TArea clipped(const SDL_Rect& rect) const;
 
     SDL_Window* window_;
     int width_ = 0, height_ = 0;

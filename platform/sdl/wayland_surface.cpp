@@ -163,11 +163,8 @@ void TWaylandSurface::present(const SDL_Rect* rects, int count)
     wl_surface_attach(surface_, shown.buffer, 0, 0);
     for (int i = 0; i < count; ++i)
     {
-        const SDL_Rect& r = rects[i];
-        const TArea area{{std::max(0, r.y), std::min(height_, r.y + r.h)},
-                         std::max(0, r.x),
-                         std::min(width_, r.x + r.w)};
-        if (area.rows.first >= area.rows.end || area.left >= area.right)
+        const TArea area = clipped(rects[i]);
+        if (area.left >= area.right)
             continue;
         wl_surface_damage(surface_, area.left, area.rows.first, area.right - area.left,
                           area.rows.end - area.rows.first);
