@@ -2,8 +2,8 @@
 // merge, write, flush, rename, flush the folder) and how big the file is.
 #include <tests/support/temp_folder.h>
 
-#include <game/score_file.h>
-#include <game/score_keeper.h>
+#include <game/scores/score_file.h>
+#include <game/scores/score_keeper.h>
 
 #include <benchmark/benchmark.h>
 

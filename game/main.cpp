@@ -1,21 +1,20 @@
 // The game's entry point on the desktop.
-#include <game/recorded_keys.h>
-#include <game/recording_check.h>
 #include <game/run_game.h>
-#include <game/score_keeper.h>
-#include <game/score_recorder.h>
+#include <game/scores/recorded_keys.h>
+#include <game/scores/score_keeper.h>
+#include <game/scores/score_recorder.h>
+#include <game/scores/table_commands.h>
 
-#include <platform/data_folder.h>
 #include <platform/exit_status.h>
-#include <platform/program_folder.h>
 #include <platform/sdl/desktop_services.h>
-#include <platform/user_record.h>
+#include <platform/storage/user_record.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <new>
 #include <string>
 #include <string_view>
@@ -56,39 +55,6 @@ void report(const std::string& line)
     std::fprintf(stderr, "quorveldan: %s\n", line.c_str());
 }
 
-// The table's folder by the environment; empty, with the reason in why, when there is none.
-std::string tableFolder(std::string& why)
-{
-    return gameDataFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), why);
-}
-
-// The table as it is on disk, for the options that only read it. False after telling why.
-bool readTable(TScoreTable& table, std::string& path)
-{
-    std::string why;
-    const std::string folder = tableFolder(why);
-    if (folder.empty())
-        return true;  // nowhere a table could be: an empty one
-    path = folder + "/" + TScoreKeeper::tableName;
-    if (ReadScoreTable(path, table, why))
-        return true;
-    report(path + ": " + why);
-    return false;
-}
-
-int printScores()
-{
-    TScoreTable table;
-    std::string path;
-    if (!readTable(table, path))
-        return exitCannotRun;
-    int place = 0;
-    for (const TScoreEntry& entry : table.Entries())
-        std::printf("%d %d %s %s\n", ++place, int(entry.score), entry.when.c_str(),
-                    entry.name.c_str());
-    return exitDone;
-}
-
 // "1" .. "10"; 0 for anything else.
 int placeNumber(std::string_view text)
 {
@@ -104,55 +70,10 @@ int placeNumber(std::string_view text)
     return place <= int(TScoreTable::places) ? place : 0;
 }
 
-// Played in the game's window at the game's pace, once its recording has been checked.
-int watchGame(int place)
-{
-    TScoreTable table;
-    std::string path;
-    if (!readTable(table, path))
-        return exitCannotRun;
-    if (std::size_t(place) > table.Entries().size())
-    {
-        report("no game at place " + std::to_string(place) + " of the score table (it holds " +
-               std::to_string(table.Entries().size()) + ")");
-        return exitBadInput;
-    }
-    const TScoreEntry& entry = table.Entries()[std::size_t(place - 1)];
-    enterProgramFolder();
-    std::string why;
-    if (!CheckRecording(entry, why))
-    {
-        report("the game at place " + std::to_string(place) + " in " + path +
-               " is not shown: " + why);
-        return exitCannotRun;
-    }
-    std::int64_t ticks = 0;
-    std::int32_t score = 0;
-    {
-        TDesktopServices desktop;
-        TRecordedKeys services(desktop, *entry.recording);
-        TRunHooks hooks;
-        hooks.afterPass = [&](const TGame& game)
-        {
-            ++ticks;
-            score = game.score;
-        };
-        RunProgram(services, hooks, StartOf(*entry.recording));
-    }
-    // Escape may end it sooner; played to its end, it is the game the check played.
-    if (ticks == entry.recording->Ticks() && score != entry.score)
-    {
-        report("the game at place " + std::to_string(place) + " ended on " + std::to_string(score) +
-               ", not " + std::to_string(entry.score));
-        return exitCannotRun;
-    }
-    return exitDone;
-}
-
 void playGame()
 {
     std::string noFolderWhy;
-    const std::string folder = tableFolder(noFolderWhy);
+    const std::string folder = TableFolder(noFolderWhy);
     TScoreKeeper keeper(folder, noFolderWhy, report);
     keeper.Load();
     // The services close the display and sound when they go out of scope, before any
@@ -220,7 +141,7 @@ int main(int argc, char** argv)
         return exitDone;
     }
     if (argc == 2 && first == "--scores")
-        return printScores();
+        return PrintScores(report);
     if (first == "--watch" && argc <= 3)
     {
         const int place = argc == 3 ? placeNumber(argv[2]) : 1;
@@ -230,7 +151,12 @@ int main(int argc, char** argv)
                          argv[2], usage);
             return exitBadInput;
         }
-        return run([place] { return watchGame(place); });
+        return run(
+            [place]
+            {
+                return WatchGame(
+                    place, [] { return std::make_unique<TDesktopServices>(); }, report);
+            });
     }
     if (argc > 1)
     {

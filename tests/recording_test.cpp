@@ -4,12 +4,12 @@
 #include <tests/support/temp_folder.h>
 
 #include <game/assets.h>
-#include <game/recorded_keys.h>
-#include <game/recording_check.h>
 #include <game/run_game.h>
-#include <game/score_file.h>
-#include <game/score_keeper.h>
-#include <game/score_recorder.h>
+#include <game/scores/recorded_keys.h>
+#include <game/scores/recording_check.h>
+#include <game/scores/score_file.h>
+#include <game/scores/score_keeper.h>
+#include <game/scores/score_recorder.h>
 
 #include <platform/headless/headless_services.h>
 #include <platform/virtual_keys.h>

@@ -2,11 +2,11 @@
 // game cannot read or a folder it cannot write.
 #include <tests/support/temp_folder.h>
 
-#include <game/score_file.h>
-#include <game/score_keeper.h>
+#include <game/scores/score_file.h>
+#include <game/scores/score_keeper.h>
 
-#include <platform/atomic_file.h>
-#include <platform/data_folder.h>
+#include <platform/storage/data_folder.h>
+#include <platform/storage/replace_file.h>
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The score table's rules, its file format and the recordings it holds.
-#include <game/recording.h>
-#include <game/score_file.h>
-#include <game/score_table.h>
+#include <game/scores/recording.h>
+#include <game/scores/score_file.h>
+#include <game/scores/score_table.h>
 
 #include <gtest/gtest.h>
 

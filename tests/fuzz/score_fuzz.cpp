@@ -1,7 +1,7 @@
 // tests/fuzz/score_fuzz.cpp
 // Any bytes through the score table's reader. What it takes must write back as a table it
 // reads to the same entries, as the game's next save will.
-#include <game/score_file.h>
+#include <game/scores/score_file.h>
 
 #include <cstddef>
 #include <cstdint>

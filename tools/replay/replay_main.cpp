@@ -4,10 +4,10 @@
 #include <tools/replay/script.h>
 #include <tools/replay/trace.h>
 
-#include <game/recorded_keys.h>
-#include <game/recording_check.h>
 #include <game/run_game.h>
-#include <game/score_keeper.h>
+#include <game/scores/recorded_keys.h>
+#include <game/scores/recording_check.h>
+#include <game/scores/score_keeper.h>
 
 #include <platform/exit_status.h>
 #include <platform/headless/headless_services.h>

@@ -1,4 +1,4 @@
-// platform/atomic_file.h
+// platform/storage/replace_file.h
 // Files replaced whole or not at all: a reader, or a process killed at any instant, finds the
 // old contents or the new, never a mix or an empty file.
 #pragma once

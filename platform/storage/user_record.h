@@ -1,4 +1,4 @@
-// platform/user_record.h
+// platform/storage/user_record.h
 // Who plays and when: what a score table entry says besides the score.
 #pragma once
 

@@ -1,11 +1,11 @@
-// game/recording_check.h
+// game/scores/recording_check.h
 // Whether an entry's recording is the game it was entered for, played again headless as fast
 // as it goes: a changed game or a hand-edited file gives another game, never shown as the
 // player's.
 #pragma once
 
 #include <game/run_game.h>
-#include <game/score_table.h>
+#include <game/scores/score_table.h>
 
 #include <string>
 

@@ -1,4 +1,4 @@
-// game/recording.h
+// game/scores/recording.h
 // A game as it was played: what its start carried over from the game before, and the bar keys
 // the game saw held on every tick from its first to its game over, run-length coded.
 #pragma once

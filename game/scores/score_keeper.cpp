@@ -1,10 +1,10 @@
-#include <game/score_keeper.h>
+#include <game/scores/score_keeper.h>
 
-#include <game/score_file.h>
+#include <game/scores/score_file.h>
 
-#include <platform/atomic_file.h>
-#include <platform/data_folder.h>
-#include <platform/file_lock.h>
+#include <platform/storage/data_folder.h>
+#include <platform/storage/file_lock.h>
+#include <platform/storage/replace_file.h>
 
 namespace
 {

@@ -1,4 +1,4 @@
-// platform/file_lock.h
+// platform/storage/file_lock.h
 // One writer at a time across processes: an exclusive flock on a lock file of its own, held
 // while the object lives and let go when the process ends, however it ends.
 #pragma once

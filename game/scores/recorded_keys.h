@@ -1,9 +1,9 @@
-// game/recorded_keys.h
+// game/scores/recorded_keys.h
 // The bar keys between the game and its services: noted as the game saw them, for a
 // recording, or given from one, to play it again.
 #pragma once
 
-#include <game/recording.h>
+#include <game/scores/recording.h>
 
 #include <platform/forwarding_services.h>
 

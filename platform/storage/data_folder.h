@@ -1,4 +1,4 @@
-// platform/data_folder.h
+// platform/storage/data_folder.h
 // The folder the game keeps the player's files in, by the XDG base directory rules. The
 // environment only says where the folder is: the files in it are named by the game.
 #pragma once

@@ -1,4 +1,4 @@
-#include <game/score_file.h>
+#include <game/scores/score_file.h>
 
 #include <charconv>
 #include <limits>

@@ -1,4 +1,4 @@
-#include <game/recorded_keys.h>
+#include <game/scores/recorded_keys.h>
 
 #include <platform/virtual_keys.h>
 

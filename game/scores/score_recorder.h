@@ -1,12 +1,12 @@
-// game/score_recorder.h
+// game/scores/score_recorder.h
 // Records each game as it is played and, at its game over, enters it in the score table; keeps
 // the panels' note line (the best score, the place a game took) in step with the table.
 #pragma once
 
-#include <game/recorded_keys.h>
-#include <game/recording.h>
 #include <game/run_game.h>
-#include <game/score_keeper.h>
+#include <game/scores/recorded_keys.h>
+#include <game/scores/recording.h>
+#include <game/scores/score_keeper.h>
 
 #include <functional>
 #include <optional>

@@ -1,4 +1,4 @@
-#include <game/recording.h>
+#include <game/scores/recording.h>
 
 bool TRecording::Append(std::uint8_t keys, std::int64_t ticks)
 {

@@ -1,4 +1,4 @@
-#include <game/score_recorder.h>
+#include <game/scores/score_recorder.h>
 
 TScoreRecorder::TScoreRecorder(TScoreKeeper& keeper, const TKeyTap& tap, std::string player,
                                std::function<std::string()> now)

@@ -1,4 +1,4 @@
-#include <platform/file_lock.h>
+#include <platform/storage/file_lock.h>
 
 #include <cerrno>
 #include <cstring>

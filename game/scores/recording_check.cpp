@@ -1,6 +1,6 @@
-#include <game/recording_check.h>
+#include <game/scores/recording_check.h>
 
-#include <game/recorded_keys.h>
+#include <game/scores/recorded_keys.h>
 
 #include <platform/headless/headless_services.h>
 

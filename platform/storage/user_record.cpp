@@ -1,4 +1,4 @@
-#include <platform/user_record.h>
+#include <platform/storage/user_record.h>
 
 #include <ctime>
 #include <pwd.h>

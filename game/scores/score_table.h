@@ -1,8 +1,8 @@
-// game/score_table.h
+// game/scores/score_table.h
 // The ten best games: best score first, and of equal scores the earlier game first.
 #pragma once
 
-#include <game/recording.h>
+#include <game/scores/recording.h>
 
 #include <cstdint>
 #include <optional>

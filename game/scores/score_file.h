@@ -1,4 +1,4 @@
-// game/score_file.h
+// game/scores/score_file.h
 // The score table as a text file of our own, versioned:
 //
 //     quorveldan scores 1
@@ -18,7 +18,7 @@
 // and D for Down, or "." for none), then "end". Nothing may follow the last entry.
 #pragma once
 
-#include <game/score_table.h>
+#include <game/scores/score_table.h>
 
 #include <cstddef>
 #include <string>

@@ -1,10 +1,10 @@
-// game/score_keeper.h
+// game/scores/score_keeper.h
 // The score table in the player's data folder: read at start, and at each game over merged
 // with what other copies of the game saved meanwhile and replaced whole, under a lock. Whatever
 // goes wrong is told once, through report, and the game plays on with the table in memory.
 #pragma once
 
-#include <game/score_table.h>
+#include <game/scores/score_table.h>
 
 #include <functional>
 #include <string>

@@ -1,4 +1,4 @@
-#include <platform/data_folder.h>
+#include <platform/storage/data_folder.h>
 
 #include <cerrno>
 #include <cstring>

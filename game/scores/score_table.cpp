@@ -1,4 +1,4 @@
-#include <game/score_table.h>
+#include <game/scores/score_table.h>
 
 #include <algorithm>
 

@@ -1,0 +1,27 @@
+// game/scores/table_commands.h
+// What --scores and --watch do: the table as it is on disk, printed or one of its games played
+// again. Neither changes the table.
+#pragma once
+
+#include <game/scores/score_keeper.h>
+
+#include <platform/services.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+// The table's folder by the environment (XDG_DATA_HOME, HOME); empty, with the reason in why,
+// when there is none.
+std::string TableFolder(std::string& why);
+
+// Prints the table to standard output, best first, one "PLACE SCORE DATE TIME NAME" line an
+// entry. A table that cannot be read is told through report; the exit status.
+int PrintScores(const TScoreKeeper::TReport& report);
+
+// Plays the game at place (1 or more) again on the services openServices makes, once its
+// recording has been checked against its entry, at the game's pace; the exit status. A place
+// the table does not hold, or a recording that does not give its entry's score, is told through
+// report. Lets through what the services and RunProgram throw.
+int WatchGame(int place, const std::function<std::unique_ptr<TServices>()>& openServices,
+              const TScoreKeeper::TReport& report);
