@@ -9,8 +9,10 @@
 // window and timer operations (isKeyDown, keyHitCount, windowAway, waitFrameTimer) handle the
 // pending events first, and throw there when the display is lost (TDisplayLost,
 // platform/sdl/lost_display.h) or another process sent a fault signal (TFaultSignal,
-// platform/sdl/signal_handlers.h). The headless waitFrameTimer lets through what its caller's
-// pass callback throws (the replay's TScriptError for a bad script line). Nothing else throws.
+// platform/sdl/signal_handlers.h); the desktop presentFrame throws TDisplayLost too, once the
+// window has had no surface to draw in for two seconds of frames. The headless waitFrameTimer
+// and presentFrame let through what their caller's callbacks throw (the replay's TScriptError
+// for a bad script line). Nothing else throws but std::bad_alloc.
 //
 // Images and fonts load through free functions (platform/png_file.h, platform/font.h): they
 // become the canvas's own format, the same whoever shows the frame. Sounds load through the
@@ -42,7 +44,9 @@ public:
     // tests draw without opening a display.
     virtual TCanvas& canvas() = 0;
     // Shows the frame as it is now; synchronised: at the next vertical retrace where the
-    // display has one. Nothing before openDisplay.
+    // display has one. Before openDisplay the desktop shows nothing; the headless services
+    // present the frame they started with, which the game tests draw and present without
+    // opening a display.
     virtual void presentFrame(bool synchronised) = 0;
 
     // Reads a WAV file and converts it once to the output's rate; null with a short reason in
@@ -65,8 +69,9 @@ public:
     virtual void pauseSound(bool paused) = 0;
 
     // Keys by the codes of platform/virtual_keys.h; a code outside 0 .. 255 is never down
-    // and never pressed. Both first handle the pending messages without waiting (the desktop
-    // looks for new ones at most once a millisecond), and may throw what that finds (above).
+    // and never pressed. On the desktop both first sleep what waitFrameTimer left owed, then
+    // handle the pending messages without waiting for more (looking for new ones at most once
+    // a millisecond), and may throw what that finds (above).
     virtual bool isKeyDown(int key) = 0;
     // Presses since the previous call for that key (auto-repeats not counted); the call
     // resets the count. The desktop counts closing the window and the stop signals (SIGINT,
@@ -75,7 +80,7 @@ public:
     virtual int keyHitCount(int key) = 0;
 
     // True while the display's window has lost the keyboard focus or is minimised; handles
-    // the pending messages first. Never where there is no window.
+    // the pending messages first, as the key calls do. Never where there is no window.
     virtual bool windowAway() = 0;
 
     // One program-wide tick timer at rate ticks a second (a period of trunc(1000 / rate) ms).
@@ -87,7 +92,8 @@ public:
     // cost one wake-up; a late tick is then counted as 1. The desktop returns 0 at once when
     // no timer was created; the headless services never wait and return 1.
     virtual int waitFrameTimer() = 0;
-    // Sleeps ms milliseconds of real time (after any wait waitFrameTimer owes); 0 or less
-    // returns at once.
+    // Sleeps ms milliseconds of real time after any wait waitFrameTimer owes: with 0 or less
+    // the desktop still sleeps until a tick it returned before it came, and returns at once
+    // only when it owes none. The headless services never sleep.
     virtual void sleepMs(int ms) = 0;
 };
