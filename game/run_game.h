@@ -10,7 +10,8 @@
 #include <functional>
 #include <optional>
 
-// Called after every pass of the main loop, for the replay's trace.
+// Called after every pass of the main loop that updated the game, for the replay's trace: a
+// paused pass calls no observer, this one nor those below.
 using TPassObserver = std::function<void(const TGame&)>;
 
 // What else the loop tells, for the score table; each may be empty.
@@ -32,11 +33,16 @@ struct TGameStart
 // One game record in the title state (or, given a start, in a game begun from it), then one
 // Update and one Draw per timer tick until Escape; Space starts a game from the title or
 // game-over panel. During play the game pauses while its window is away and on P, Pause or a
-// gamepad's Start (TPause).
+// gamepad's Start (TPause). Lets through whatever the services (platform/services.h) and the
+// hooks throw.
 void RunGame(TServices& services, const TAssets& assets, const TRunHooks& hooks = {},
              const std::optional<TGameStart>& start = {});
 
-// Loads every asset, opens the display, creates the tick timer, then runs the game.
-// Throws TStartupError when an asset or the display cannot be had.
+// Creates the tick timer, loads every asset, opens the display and hides the cursor, then runs
+// the game. The timer comes first so that its first tick falls due while the rest starts and
+// the first frame is drawn at once; the assets before the display, so that a missing or
+// damaged file stops the game before the screen shows anything or changes its mode. Throws
+// TStartupError when an asset or the display cannot be had, and lets through what RunGame
+// does.
 void RunProgram(TServices& services, const TRunHooks& hooks = {},
                 const std::optional<TGameStart>& start = {});
