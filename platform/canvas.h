@@ -47,6 +47,7 @@ public:
             rasterise();
         return frame_.data();
     }
+    // (x, y) must lie inside the frame: 0 <= x < width(), 0 <= y < height(); not checked.
     std::uint32_t pixel(int x, int y) const { return pixels()[std::size_t(y) * width_ + x]; }
     // The areas whose pixels may have changed since the last call: none empty, none
     // overlapping, in order of their first rows; on the first call, the whole frame. For

@@ -13,7 +13,8 @@ struct TSound
     int frames() const { return int(samples.size() / 2); }
 };
 
-using TSoundPtr = std::shared_ptr<TSound>;
+// Const: the audio thread reads a sound while the game thread holds it.
+using TSoundPtr = std::shared_ptr<const TSound>;
 
 // A channel handle. 0 is the null channel: playSound on it uses a fresh one.
 using TChannel = int;
