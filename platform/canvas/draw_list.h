@@ -59,7 +59,6 @@ public:
     // Appends more, drawn on top of this list's frame, keeping their rows.
     void append(const TDrawList& more);
 
-    bool empty() const { return !cleared_ && calls_.empty(); }
     bool cleared() const { return cleared_; }
     std::size_t size() const { return calls_.size(); }
     // Both start with the same clear and draw the same: the same pixels.

@@ -19,8 +19,6 @@ public:
     TNearestScaler(int sourceWidth, int sourceHeight, int targetWidth, int targetHeight,
                    bool vectorised = true);
 
-    int targetWidth() const { return targetWidth_; }
-    int targetHeight() const { return targetHeight_; }
     // The first target row that samples source row sourceRow or a later one; sourceHeight
     // gives targetHeight. Source rows [a, b) are seen in target rows
     // [firstTargetRow(a), firstTargetRow(b)), empty for rows a smaller target skips.
