@@ -14,9 +14,10 @@ namespace
 {
 
 // Scaling up, eight target pixels never span more than eight source pixels: one load, one
-// permutation and one store make them. The 1440 x 1080 picture, into a surface the cache no
-// longer holds (as the X server leaves it): 0.56 ms streamed, against 1.03 with ordinary
-// stores and 1.6 with a lookup per pixel (present_bench, on this game's machine kind).
+// permutation and one store make them. The surface is one the cache no longer holds (the X
+// server read it last), so the stores stream past the cache: ordinary stores would read each
+// line in first. present_bench's BM_ScaleWholePicture measures this against a lookup per
+// pixel.
 constexpr int groupWidth = 8;  // an AVX2 register of pixels
 constexpr int storeAlignment = groupWidth * sizeof(std::uint32_t);
 

@@ -17,7 +17,7 @@ namespace
 constexpr int preferredRate = defaultMixRate;
 // 1024 frames at 48 kHz: about 21 ms from a playSound to its first sample, against the
 // several tens of ms of SDL's default buffer. Every buffer wakes the audio thread, and on a
-// still title panel those wake-ups were a third of the game's CPU at 512 frames.
+// still title panel those wake-ups were a large share of the game's CPU at 512 frames.
 constexpr int bufferFrames = 1024;
 constexpr int outputChannels = 2;
 

@@ -1,7 +1,7 @@
 // platform/sdl/session_bus.h
 // SDL connects to the desktop's D-Bus session bus as it starts (for the screen saver and the
 // input methods). Where the player has no session bus, libdbus would start one of its own
-// through dbus-launch: some 40 ms of start-up, and a bus daemon left running for as long as
+// through dbus-launch: a slower start-up, and a bus daemon left running for as long as
 // the X server does. A bus made for the game alone offers none of the desktop's services, so
 // there the game has SDL go without one; a player's real bus is never touched.
 #pragma once
