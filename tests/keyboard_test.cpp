@@ -8,7 +8,8 @@
 
 namespace
 {
-// One letter an event on key A: p press, r auto-repeat, t tap, u release, c focus lost.
+// One letter an event on key A: p press, r auto-repeat, t tap, u release, c focus lost; h and
+// n a feed's pass with the key held and not held.
 void play(TKeyboard& keys, const std::string& events)
 {
     for (char e : events)
@@ -23,6 +24,8 @@ void play(TKeyboard& keys, const std::string& events)
             keys.release(keyA);
         else if (e == 'c')
             keys.clearAll();
+        else if (e == 'h' || e == 'n')
+            keys.setHeld(keyA, e == 'h');
     }
 }
 }  // namespace
@@ -41,7 +44,9 @@ TEST(Keyboard, PressesCountedRepeatsNot)
         {"prrr", true, 1}, {"prrrurr", true, 1},  // a repeat after a lost release still means held
         {"pp", true, 2},  // a second press without a release between is a press
         {"ppc", false, 0}, {"pcp", true, 1},
-        {"t", false, 1},   {"ptr", true, 2},  // a tap lets go of a hold; a repeat takes it again
+        {"t", false, 1},   {"ptr", true, 2},    // a tap lets go of a hold; a repeat takes it again
+        {"hhh", true, 1},  {"hnhn", false, 2},  // a feed's hold is one press until let go
+        {"ph", true, 1},   {"thn", false, 2},
     };
     for (const Case& c : cases)
     {
@@ -109,6 +114,12 @@ TEST(Keyboard, SourcesHoldKeysSeparately)
     EXPECT_TRUE(keys.isKeyDown(keyA));
     keys.release(keyA, pad);
     EXPECT_FALSE(keys.isKeyDown(keyA));
+
+    keys.press(keyUp, pad);
+    keys.setHeld(keyUp, true);  // the pad's hold is not the keyboard's: a press of its own
+    EXPECT_EQ(keys.keyHitCount(keyUp), 2);
+    keys.setHeld(keyUp, false);
+    EXPECT_TRUE(keys.isKeyDown(keyUp));
 
     keys.press(keyZ, lastPad);
     keys.press(keyA, pad);

@@ -54,14 +54,7 @@ std::function<bool(TKeyboard&)> feed(const std::vector<TLine>& lines)
             return false;
         const TLine& now = lines[*line];
         for (int key : {keyA, keyZ, keyUp, keyDown})
-        {
-            if ((now.held & BarKeyBit(key)) == 0)
-                keyboard.release(key);
-            else if (keyboard.isKeyDown(key))
-                keyboard.repeat(key);
-            else
-                keyboard.press(key);
-        }
+            keyboard.setHeld(key, (now.held & BarKeyBit(key)) != 0);
         if (now.space && *given == 0)
             keyboard.tap(keySpace);
         ++*given;

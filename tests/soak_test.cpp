@@ -94,14 +94,7 @@ TEST(Soak, MillionTicksOfRandomKeys)
                 held[i] = random() % 100 < (i % 2 == 0 ? 45 : 30);
         }
         for (int i = 0; i < 4; ++i)
-        {
-            if (!held[i])
-                keyboard.release(heldKeys[i]);
-            else if (keyboard.isKeyDown(heldKeys[i]))
-                keyboard.repeat(heldKeys[i]);
-            else
-                keyboard.press(heldKeys[i]);
-        }
+            keyboard.setHeld(heldKeys[i], held[i]);
         if (random() % 400 == 0)
             keyboard.tap(keySpace);
         return true;

@@ -49,6 +49,16 @@ void TKeyboard::release(int key, int source)
         holders_[key] &= std::uint8_t(~(1u << source));
 }
 
+void TKeyboard::setHeld(int key, bool held, int source)
+{
+    if (!held)
+        release(key, source);
+    else if (isKey(key) && isSource(source) && (holders_[key] & (1u << source)) != 0)
+        repeat(key, source);
+    else
+        press(key, source);
+}
+
 void TKeyboard::clearAll()
 {
     holders_.fill(0);

@@ -25,6 +25,9 @@ public:
     // Pressed and let go at once: counted, and no longer held by the source.
     void tap(int key, int source = keyboardSource);
     void release(int key, int source = keyboardSource);
+    // A key from a feed that only tells whether it is held this pass (a script, a recording):
+    // released when not held, a repeat while the source already holds it, else a press.
+    void setHeld(int key, bool held, int source = keyboardSource);
     // Focus lost: every key released on every source and every press count dropped.
     void clearAll();
 

@@ -136,14 +136,7 @@ void pressKeys(TKeyboard& keyboard, const TTickKeys& keys)
     const std::pair<int, bool> held[] = {
         {keyA, keys.a}, {keyZ, keys.z}, {keyUp, keys.up}, {keyDown, keys.down}};
     for (const auto& [key, down] : held)
-    {
-        if (!down)
-            keyboard.release(key);
-        else if (keyboard.isKeyDown(key))
-            keyboard.repeat(key);
-        else
-            keyboard.press(key);
-    }
+        keyboard.setHeld(key, down);
     // A press is a tap: counted once, not held.
     for (const auto& [key, pressed] : {std::pair{keySpace, keys.space}, {keyEscape, keys.escape}})
     {
