@@ -79,7 +79,7 @@ void playGame()
     // The services close the display and sound when they go out of scope, before any
     // message main prints, so the desktop is back by then.
     TDesktopServices desktop;
-    TKeyTap services(desktop);
+    TBarKeyWatch services(desktop);
     TScoreRecorder recorder(keeper, services, loginName(), localMinute);
     RunProgram(services, recorder.Hooks());
 }

@@ -80,7 +80,7 @@ TRecordedRun recordGames(const std::vector<TLine>& lines, const std::string& fol
     std::filesystem::current_path(QUORVELDAN_BUILD_DIR);
     THeadlessServices headless;
     headless.beginPass = feed(lines);
-    TKeyTap services(headless);
+    TBarKeyWatch services(headless);
     TScoreRecorder recorder(keeper, services, "tester",
                             [] { return std::string("2026-12-17 10:00"); });
     TRunHooks hooks = recorder.Hooks();
@@ -220,11 +220,12 @@ TEST(Recording, AGameStartedDuringARingingBonusKeepsItsStart)
 {
     TScoreKeeper keeper("", "no folder", [](const std::string&) {});
     THeadlessServices headless;
-    TKeyTap tap(headless);
+    TBarKeyWatch watch(headless);
     std::filesystem::current_path(QUORVELDAN_BUILD_DIR);
     const TAssets assets = LoadAssets(headless);
-    TGame game(tap, assets);
-    TScoreRecorder recorder(keeper, tap, "tester", [] { return std::string("2026-12-17 10:00"); });
+    TGame game(watch, assets);
+    TScoreRecorder recorder(keeper, watch, "tester",
+                            [] { return std::string("2026-12-17 10:00"); });
     const TRunHooks hooks = recorder.Hooks();
     game.bonusStars = 2;
     game.bellTimer = 7;

@@ -14,7 +14,7 @@ std::uint8_t BarKeyBit(int key)
     }
 }
 
-bool TKeyTap::isKeyDown(int key)
+bool TBarKeyWatch::isKeyDown(int key)
 {
     const bool down = inner_.isKeyDown(key);
     if (down)
@@ -22,7 +22,7 @@ bool TKeyTap::isKeyDown(int key)
     return down;
 }
 
-int TKeyTap::waitFrameTimer()
+int TBarKeyWatch::waitFrameTimer()
 {
     seen_ = 0;
     return inner_.waitFrameTimer();

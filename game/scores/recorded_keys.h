@@ -14,7 +14,7 @@ std::uint8_t BarKeyBit(int key);
 
 // Notes the bar keys the game found held during the current pass, which starts with
 // waitFrameTimer.
-class TKeyTap : public TForwardingServices
+class TBarKeyWatch : public TForwardingServices
 {
 public:
     using TForwardingServices::TForwardingServices;

@@ -1,8 +1,8 @@
 #include <game/scores/score_recorder.h>
 
-TScoreRecorder::TScoreRecorder(TScoreKeeper& keeper, const TKeyTap& tap, std::string player,
+TScoreRecorder::TScoreRecorder(TScoreKeeper& keeper, const TBarKeyWatch& watch, std::string player,
                                std::function<std::string()> now)
-    : keeper_(keeper), tap_(tap), player_(ShownName(player)), now_(std::move(now))
+    : keeper_(keeper), watch_(watch), player_(ShownName(player)), now_(std::move(now))
 {
 }
 
@@ -42,7 +42,7 @@ void TScoreRecorder::Updated(TGame& game)
     if (!inGame_)
         return;
     // The keys this tick's Update found held; none outside play, where it asks for none.
-    if (recording_ && !recording_->Append(tap_.Seen()))
+    if (recording_ && !recording_->Append(watch_.Seen()))
         recording_.reset();
     if (game.state != stateGameOver)
         return;

@@ -15,9 +15,9 @@
 class TScoreRecorder
 {
 public:
-    // The keeper and the tap (the services the game runs on) must outlive this; now gives the
+    // The keeper and the watch (the services the game runs on) must outlive this; now gives the
     // local time of a game over ("2026-12-16 14:02").
-    TScoreRecorder(TScoreKeeper& keeper, const TKeyTap& tap, std::string player,
+    TScoreRecorder(TScoreKeeper& keeper, const TBarKeyWatch& watch, std::string player,
                    std::function<std::string()> now);
 
     // For RunGame: they hold this recorder.
@@ -29,7 +29,7 @@ private:
     std::string BestLine() const;
 
     TScoreKeeper& keeper_;
-    const TKeyTap& tap_;
+    const TBarKeyWatch& watch_;
     std::string player_;
     std::function<std::string()> now_;
     bool inGame_ = false;
