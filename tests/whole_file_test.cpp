@@ -1,13 +1,16 @@
 // tests/whole_file_test.cpp
-// The whole-file reader under the font and WAV loaders: every byte, the cap, the system's
-// reasons.
+// The whole-file reader under the font and WAV loaders and the player's files: every byte,
+// the cap, the system's reasons.
 #include <platform/formats/whole_file.h>
 
 #include <tests/support/temp_folder.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
+#include <unistd.h>
 
 TEST(WholeFile, ReadsEveryByteUpToTheCap)
 {
@@ -64,4 +67,26 @@ TEST(WholeFile, FailsWithTheSystemsReason)
     std::string error;
     EXPECT_TRUE(readWholeFile(temp.write("empty.bin", {}), 1024, bytes, error));
     EXPECT_TRUE(bytes.empty());
+}
+
+// A pipe hands its bytes over as they are written: a short read is not the end.
+TEST(WholeFile, ReadsAPipeToItsEnd)
+{
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    std::thread writer(
+        [&ends]
+        {
+            const std::string half(100, 'q');
+            EXPECT_EQ(write(ends[1], half.data(), half.size()), 100);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            EXPECT_EQ(write(ends[1], half.data(), half.size()), 100);
+            close(ends[1]);
+        });
+    std::string bytes;
+    std::string error;
+    EXPECT_EQ(readToEnd(ends[0], 1024, bytes, error), TWholeRead::read) << error;
+    writer.join();
+    close(ends[0]);
+    EXPECT_EQ(bytes, std::string(200, 'q'));
 }

@@ -1,5 +1,7 @@
 #include <platform/storage/replace_file.h>
 
+#include <platform/formats/whole_file.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -139,28 +141,11 @@ TReadResult readOwnFile(const std::string& path, std::size_t maxBytes, std::stri
     }
     else
     {
-        // Read to the end rather than trusting the size, one byte past the cap.
-        char buffer[64 * 1024];
-        for (;;)
+        switch (readToEnd(fd, maxBytes, bytes, why))
         {
-            const ssize_t got = read(fd, buffer, sizeof buffer);
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got < 0)
-            {
-                why = systemReason();
-                result = TReadResult::failed;
-                break;
-            }
-            if (got == 0)
-                break;
-            bytes.append(buffer, std::size_t(got));
-            if (bytes.size() > maxBytes)
-            {
-                why = "file too large";
-                result = TReadResult::unfit;
-                break;
-            }
+        case TWholeRead::read: break;
+        case TWholeRead::tooLarge: result = TReadResult::unfit; break;
+        case TWholeRead::failed: result = TReadResult::failed; break;
         }
     }
     close(fd);
