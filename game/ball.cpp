@@ -9,8 +9,9 @@ namespace
 {
 
 constexpr float rollFactor = 0.0015f;  // speed gained a tick per pixel of tilt
-constexpr float rightRail = 685.0f;    // ball centre limits: rails at 100 and 700, less a radius
-constexpr float leftRail = 115.0f;
+constexpr float railGap = 15.0f;       // the ball's centre stays this far inside either rail
+constexpr float rightRail = barRightX - railGap;
+constexpr float leftRail = barLeftX + railGap;
 constexpr float bounce = -0.5f;      // a rail sends the ball back at half its speed
 constexpr float rideHeight = 12.0f;  // ball centre above the bar line
 constexpr float quietKnock = 0.2f;   // slower knocks make no sound

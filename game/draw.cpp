@@ -1,5 +1,6 @@
 #include <game/game.h>
 
+#include <game/layout.h>
 #include <game/truncate.h>
 
 #include <cmath>
@@ -9,6 +10,8 @@ namespace
 {
 
 constexpr const char* creditLine = "Copyright (c) 2026 The Quorveldan Team";
+constexpr float knobRadius = 5.0f;  // the round knob on each end of the bar
+constexpr float sinkDrop = 0.75f;   // pixels a sinking ball drops a frame
 
 }  // namespace
 
@@ -33,30 +36,31 @@ void TGame::Draw()
 
     canvas.setDrawColor(128, 128, 128);
     canvas.setLineWidth(4.0f);
-    canvas.drawLine(100.0f, yl, 700.0f, yr);
+    canvas.drawLine(barLeftX, yl, barRightX, yr);
     canvas.setDrawColor(216, 216, 216);
     canvas.setLineWidth(1.0f);
-    canvas.drawLine(100.0f, yl - 1.0f, 700.0f, yr - 1.0f);
+    canvas.drawLine(barLeftX, yl - 1.0f, barRightX, yr - 1.0f);
 
     // Rails from the top of the screen down to the bar ends.
     canvas.setLineWidth(2.0f);
     canvas.setDrawColor(168, 168, 168);
-    canvas.drawLine(100.0f, 0.0f, 100.0f, yl);
-    canvas.drawLine(700.0f, 0.0f, 700.0f, yr);
+    canvas.drawLine(barLeftX, 0.0f, barLeftX, yl);
+    canvas.drawLine(barRightX, 0.0f, barRightX, yr);
 
     canvas.setDrawColor(96, 96, 96);
-    canvas.drawOval(95.0f, yl - 5.0f, 10.0f, 10.0f);
-    canvas.drawOval(695.0f, yr - 5.0f, 10.0f, 10.0f);
+    constexpr float knob = 2.0f * knobRadius;
+    canvas.drawOval(barLeftX - knobRadius, yl - knobRadius, knob, knob);
+    canvas.drawOval(barRightX - knobRadius, yr - knobRadius, knob, knob);
 
-    canvas.setDrawScale(0.75f, 0.75f);
+    canvas.setDrawScale(imageScale, imageScale);
     canvas.setDrawColor(255, 255, 255);
     canvas.setBlendMode(TBlendMode::alpha);
     if (sinkTimer > 0)
     {
-        // Shrinks from 0.7 toward 0.05 and drops 0.75 px a frame while it sinks.
-        const float scale = float(sinkTimer) / float(sinkTicks) * 0.75f;
+        // Shrinks from 0.7 toward 0.05 and drops while it sinks.
+        const float scale = float(sinkTimer) / float(sinkTicks) * imageScale;
         canvas.setDrawScale(scale, scale);
-        ballY += 0.75f;
+        ballY += sinkDrop;
     }
     canvas.setDrawColor(192, 192, 192);
     if (state == statePlaying)
