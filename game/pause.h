@@ -15,7 +15,6 @@ public:
     // Once a pass, before Update: true while the game is paused, when the pass must do no
     // more. The presses that pause and resume are used up here.
     bool Hold(TServices& services, TGame& game);
-    bool Paused() const { return paused_; }
 
 private:
     bool paused_ = false;

@@ -2,7 +2,6 @@
 // and that with neither the frames stay as they were.
 #include <tests/support/game_fixture.h>
 
-#include <game/pause.h>
 #include <game/run_game.h>
 
 #include <platform/virtual_keys.h>
@@ -10,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,26 +34,29 @@ public:
     void tap(int key) { keyboard().tap(key); }
 };
 
+// The main loop on those services, from a game just begun (or put in state). step(pass) runs
+// as pass (from 1) begins, before the loop reads its keys: it sets them and the window, looks
+// at what the passes before did, and ends the run by returning false.
 struct TPauseRig
 {
-    TPauseRig() : assets(TTestGame::loadFromBuild(services)), game(services, assets)
+    void run(const std::function<bool(long long pass)>& step, int state = statePlaying)
     {
-        game.NewGame();
-    }
-    // One pass of the main loop's own order, past its Escape check.
-    bool pass()
-    {
-        if (pause.Hold(services, game))
-            return false;
-        game.Update();
-        game.Draw();
-        return true;
+        services.beginPass = [this, &step](TKeyboard&) { return step(services.pass() + 1); };
+        TRunHooks hooks;
+        hooks.begin = [this, state](TGame& begun)
+        {
+            begun.state = state;
+            game = &begun;
+        };
+        hooks.afterUpdate = [this](TGame&) { updated.push_back(services.pass()); };
+        hooks.afterNewGame = [this](TGame&) { ++newGames; };
+        RunGame(services, TTestGame::loadFromBuild(services), hooks, TGameStart{});
     }
 
     TWindowedServices services;
-    TAssets assets;
-    TGame game;
-    TPause pause;
+    const TGame* game = nullptr;     // while run() runs
+    std::vector<long long> updated;  // the passes that ran Update
+    int newGames = 0;                // started by Space or Start on a panel
 };
 
 std::vector<std::uint32_t> framePixels(const TCanvas& canvas)
@@ -82,31 +85,47 @@ int differingInside(const std::vector<std::uint32_t>& a, const std::vector<std::
 TEST(Pause, FocusLostDuringPlayHoldsTheGameUntilAKeyWithTheWindowBack)
 {
     TPauseRig rig;
-    rig.services.keyboard().press(keyUp);  // held, as when the focus went
-    ASSERT_TRUE(rig.pass());
-    const std::vector<std::uint32_t> playing = framePixels(rig.services.canvas());
-    const float rightY = rig.game.rightY, ballX = rig.game.ballX;
-
-    rig.services.away = true;
-    rig.services.tap(keySpace);  // a press from before the pause does not resume it
-    const int presentsBefore = rig.services.presents;
-    for (int i = 0; i < 30; ++i)
-        EXPECT_FALSE(rig.pass());
-    EXPECT_EQ(rig.game.rightY, rightY);  // no Update
-    EXPECT_EQ(rig.game.ballX, ballX);
-    EXPECT_EQ(rig.services.soundPauses, std::vector<bool>{true});
-    EXPECT_EQ(rig.services.presents, presentsBefore + 30);  // the same frame, kept alive
-    // The caption over the held frame, in its own box, and nothing else changed.
-    const std::vector<std::uint32_t> paused = framePixels(rig.services.canvas());
-    EXPECT_GT(differingInside(playing, paused, 319, 259, 480, 320), 1000);
-    EXPECT_EQ(paused[std::size_t(259) * 800 + 400] & 0xffffff, 0u);  // the box's frame
-
-    rig.services.away = false;
-    EXPECT_FALSE(rig.pass());  // the window back is not enough
-    rig.services.tap(keyZ);
-    EXPECT_TRUE(rig.pass());
-    EXPECT_EQ(rig.services.soundPauses, (std::vector<bool>{true, false}));
-    EXPECT_EQ(rig.game.rightY, rightY - 1.5f);  // Up still held: play goes on from there
+    TWindowedServices& services = rig.services;
+    std::vector<std::uint32_t> playing;
+    float rightY = 0.0f, ballX = 0.0f;
+    int presentsBefore = 0;
+    rig.run(
+        [&](long long pass)
+        {
+            switch (pass)
+            {
+            case 1: services.keyboard().press(keyUp); break;  // held, as when the focus went
+            case 2:
+                playing = framePixels(services.canvas());
+                rightY = rig.game->rightY;
+                ballX = rig.game->ballX;
+                services.away = true;
+                services.tap(keySpace);  // a press from before the pause does not resume it
+                presentsBefore = services.presents;
+                break;
+            case 32:  // after 30 passes away
+            {
+                EXPECT_EQ(rig.game->rightY, rightY);  // no Update
+                EXPECT_EQ(rig.game->ballX, ballX);
+                EXPECT_EQ(services.soundPauses, std::vector<bool>{true});
+                EXPECT_EQ(services.presents, presentsBefore + 30);  // the same frame, kept alive
+                // The caption over the held frame, in its own box, and nothing else changed.
+                const std::vector<std::uint32_t> paused = framePixels(services.canvas());
+                EXPECT_GT(differingInside(playing, paused, 319, 259, 480, 320), 1000);
+                EXPECT_EQ(paused[std::size_t(259) * 800 + 400] & 0xffffff, 0u);  // its frame
+                services.away = false;  // the window back is not enough
+                break;
+            }
+            case 33: services.tap(keyZ); break;
+            case 34:
+                EXPECT_EQ(rig.game->rightY, rightY - 1.5f);  // Up still held: play goes on
+                return false;
+            default: break;
+            }
+            return true;
+        });
+    EXPECT_EQ(rig.updated, (std::vector<long long>{1, 33}));
+    EXPECT_EQ(services.soundPauses, (std::vector<bool>{true, false}));
 }
 
 TEST(Pause, KeysThatPauseAndWhereTheyDo)
@@ -131,19 +150,25 @@ TEST(Pause, KeysThatPauseAndWhereTheyDo)
     {
         SCOPED_TRACE(c.what);
         TPauseRig rig;
-        rig.game.state = c.state;
-        rig.services.tap(c.key);
-        EXPECT_EQ(rig.pass(), !c.pauses);
-        EXPECT_EQ(rig.pause.Paused(), c.pauses);
-        if (c.pauses)
-        {
-            // The same key resumes.
-            rig.services.tap(c.key);
-            EXPECT_TRUE(rig.pass());
-        }
-        // Space stays pending during play; Start is left for the panel's Space.
-        EXPECT_EQ(rig.services.keyHitCount(keySpace) + rig.services.keyHitCount(keyPlay),
-                  c.key == keySpace || (c.key == keyPlay && !c.pauses) ? 1 : 0);
+        int pending = 0;
+        rig.run(
+            [&](long long pass)
+            {
+                // The same key resumes.
+                if (pass == 1 || (pass == 2 && c.pauses))
+                    rig.services.tap(c.key);
+                if (pass < 3)
+                    return true;
+                pending = rig.services.keyHitCount(keySpace) + rig.services.keyHitCount(keyPlay);
+                return false;
+            },
+            c.state);
+        const std::vector<long long> updates =
+            c.pauses ? std::vector<long long>{2} : std::vector<long long>{1, 2};
+        EXPECT_EQ(rig.updated, updates);
+        // Space stays pending during play; Start is the panel's Space, which starts a game.
+        EXPECT_EQ(pending, c.key == keySpace ? 1 : 0);
+        EXPECT_EQ(rig.newGames, c.key == keyPlay && !c.pauses ? 1 : 0);
     }
 }
 
@@ -178,9 +203,9 @@ TEST(Pause, AwayOutsidePlayDoesNotPause)
     for (const int state : {stateTitle, stateGameOver})
     {
         TPauseRig rig;
-        rig.game.state = state;
         rig.services.away = true;
-        EXPECT_TRUE(rig.pass());
+        rig.run([](long long pass) { return pass <= 2; }, state);
+        EXPECT_EQ(rig.updated, (std::vector<long long>{1, 2}));
         EXPECT_TRUE(rig.services.soundPauses.empty());
     }
 }
