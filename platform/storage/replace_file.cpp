@@ -60,6 +60,19 @@ bool syncFolder(const std::string& folder)
     return synced;
 }
 
+// path.damaged, then path.damaged-2 on. Appended a piece at a time: GCC 12 at -O3 takes
+// "-" + std::to_string(n) inside one expression for an overlapping copy (-Wrestrict).
+std::string asideName(const std::string& path, int n)
+{
+    std::string name = path + ".damaged";
+    if (n > 1)
+    {
+        name += '-';
+        name += std::to_string(n);
+    }
+    return name;
+}
+
 }  // namespace
 
 bool replaceFile(const std::string& path, std::string_view bytes, std::string& why)
@@ -158,7 +171,7 @@ std::string keepAside(const std::string& path, std::string& why)
 {
     for (int n = 1; n <= maxAsideNames; ++n)
     {
-        const std::string aside = path + ".damaged" + (n == 1 ? "" : "-" + std::to_string(n));
+        const std::string aside = asideName(path, n);
         // A hard link fails rather than replace a file of that name; then the old name goes.
         if (link(path.c_str(), aside.c_str()) == 0)
         {
