@@ -47,12 +47,21 @@ quorveldan_install() {
           quorveldan_as_root apt-get install -y -q --no-install-recommends "${missing[@]}"; }
 }
 
-# quorveldan_build BUILD_DIR [CMAKE_ARGS...]
+# quorveldan_build BUILD_DIR [CMAKE_ARGS...] [-- TARGETS...]
+# Configures (RelWithDebInfo unless CMAKE_ARGS name another type) and builds the targets named
+# after --, or everything. The compiler is CMake's choice from the environment on the first
+# configure: CXX=clang++ quorveldan_build ...
 quorveldan_build() {
-    local dir=$1
+    local dir=$1 args=() targets=()
     shift
-    cmake -S "$quorveldan_root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" &&
-        cmake --build "$dir" -j "$(nproc)"
+    while [ $# -gt 0 ] && [ "$1" != -- ]; do
+        args+=("$1")
+        shift
+    done
+    [ $# -gt 0 ] && shift
+    targets=("$@")
+    cmake -S "$quorveldan_root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${args[@]}" &&
+        cmake --build "$dir" -j "$(nproc)" ${targets[@]+--target "${targets[@]}"}
 }
 
 quorveldan_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
