@@ -1,6 +1,11 @@
 // The present path's own work for a 1920 x 1080 desktop, where the 800 x 600 frame fills a
 // 1440 x 1080 letterbox: scaling the frame, and finding the areas that changed. Also the copy
-// an 800 x 600 screen takes instead, and a 640 x 480 screen's scaling down.
+// an 800 x 600 screen takes instead, and a 640 x 480 screen's scaling down. The frame is the
+// game's own, at a new game's start, on the replay's headless services with the real assets.
+#include <tests/support/game_fixture.h>
+
+#include <game/layout.h>
+
 #include <platform/canvas/draw_list.h>
 #include <platform/present/box_scaler.h>
 #include <platform/present/nearest_scaler.h>
@@ -22,12 +27,19 @@ constexpr int pictureWidth = 1440;
 constexpr int pictureHeight = 1080;
 constexpr int screenWidth = 1920;  // the window surface's rows, bars included
 
+// The game at a new game's start, the view following the bar.
+struct TPlayScene
+{
+    TPlayScene() { t.game.Update(); }
+    TTestGame t;
+};
+
 std::vector<std::uint32_t> testFrame()
 {
-    std::vector<std::uint32_t> frame(std::size_t(frameWidth) * frameHeight);
-    for (std::size_t i = 0; i < frame.size(); ++i)
-        frame[i] = std::uint32_t(i * 2654435761u) & 0xFFFFFF;
-    return frame;
+    TPlayScene scene;
+    scene.t.game.Draw();
+    const std::uint32_t* pixels = scene.t.services.canvas().pixels();
+    return {pixels, pixels + std::size_t(frameWidth) * frameHeight};
 }
 
 // The window surface is read by the X server between two presents, so what the game writes
@@ -113,40 +125,42 @@ void BM_ScaleDownWholePicture(benchmark::State& state)
 }
 BENCHMARK(BM_ScaleDownWholePicture)->Unit(benchmark::kMicrosecond);
 
-// A frame of play as the canvas records it: a clear, a field of 32 x 32 holes scrolled by
-// scroll pixels, the rails and bar, the ball at ballY and the score line.
-TDrawList playFrame(const TImage& hole, int scroll, float ballY, std::vector<std::uint32_t>& pixels)
+// A frame of play as the canvas records the game's: a clear, the field's holes, the rails and
+// bar, the ball and the score line, with the view moved down by scroll pixels and the ball by
+// ballDrop.
+TDrawList playFrame(const TPlayScene& scene, int scroll, float ballDrop,
+                    std::vector<std::uint32_t>& pixels)
 {
+    const TGame& game = scene.t.game;
+    const int view = int(game.scrollY) + scroll;
     TDrawList list(0xFFFFFF);
     TDrawCall call;
     call.shape = TShape::image;
-    call.image = &hole;
-    for (int y = -40; y < 600; y += 50)
-        for (int x = 130; x < 680; x += 60)
-        {
-            call.x = float(x);
-            call.y = float(y + scroll);
-            list.add(call);
-        }
+    call.pen.mode = TBlendMode::alpha;
+    call.pen.scaleX = call.pen.scaleY = imageScale;
+    call.image = scene.t.assets.holeImage.get();
+    call.imageSerial = call.image->serial.value();
+    for (const THolePtr& hole : game.holes->holes())
+    {
+        call.x = float(hole->x);
+        call.y = float(hole->y + view);
+        list.add(call);
+    }
+    call.image = scene.t.assets.ballImage.get();
+    call.imageSerial = call.image->serial.value();
+    call.x = game.ballX;
+    call.y = game.ballY + float(view) + ballDrop;
+    const TDrawCall ball = call;
+
+    const float yl = game.leftY + float(view), yr = game.rightY + float(view);
     call = {};
     call.shape = TShape::line;
     call.pen.lineWidth = 2.0f;
-    for (const float x : {100.0f, 700.0f})
-    {
-        call.x = call.w = x;
-        call.y = 0.0f;
-        call.h = 500.0f;
-        list.add(call);
-    }
+    list.add({TShape::line, call.pen, barLeftX, 0.0f, barLeftX, yl});
+    list.add({TShape::line, call.pen, barRightX, 0.0f, barRightX, yr});
     call.pen.lineWidth = 4.0f;
-    call = {TShape::line, call.pen, 100.0f, 460.0f, 700.0f, 540.0f};
-    list.add(call);
-    call = {};
-    call.shape = TShape::image;
-    call.image = &hole;
-    call.x = 650.0f;
-    call.y = ballY;
-    list.add(call);
+    list.add({TShape::line, call.pen, barLeftX, yl, barRightX, yr});
+    list.add(ball);
     call = {};
     call.shape = TShape::text;
     list.add(call, "Balls: 3");
@@ -155,23 +169,15 @@ TDrawList playFrame(const TImage& hole, int scroll, float ballY, std::vector<std
     return list;
 }
 
-TImage holeImage()
-{
-    TImage hole;
-    hole.width = hole.height = 32;
-    hole.pixels.assign(32 * 32, 0xFF202020);
-    return hole;
-}
-
 // The areas a frame changed, from the draws alone: around every hole while the view scrolls,
 // around the ball when only it moves (argument 1).
 void BM_ChangedAreas(benchmark::State& state)
 {
-    const TImage hole = holeImage();
+    const TPlayScene scene;
     std::vector<std::uint32_t> pixels(std::size_t(frameWidth) * frameHeight);
     const bool ballOnly = state.range(0) != 0;
-    const TDrawList before = playFrame(hole, 0, 480.0f, pixels);
-    const TDrawList after = playFrame(hole, ballOnly ? 0 : 1, 481.0f, pixels);
+    const TDrawList before = playFrame(scene, 0, 0.0f, pixels);
+    const TDrawList after = playFrame(scene, ballOnly ? 0 : 1, 1.0f, pixels);
     TChangeMap changes(frameWidth, frameHeight);
     changes.take();
     std::size_t areas = 0;
@@ -188,10 +194,10 @@ BENCHMARK(BM_ChangedAreas)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 // A frame drawn like the last one (the title panel): found so without looking at a pixel.
 void BM_SameFrame(benchmark::State& state)
 {
-    const TImage hole = holeImage();
+    const TPlayScene scene;
     std::vector<std::uint32_t> pixels(std::size_t(frameWidth) * frameHeight);
-    const TDrawList before = playFrame(hole, 0, 480.0f, pixels);
-    const TDrawList after = playFrame(hole, 0, 480.0f, pixels);
+    const TDrawList before = playFrame(scene, 0, 0.0f, pixels);
+    const TDrawList after = playFrame(scene, 0, 0.0f, pixels);
     for (auto _ : state)
         benchmark::DoNotOptimize(after.sameFrame(before));
 }
