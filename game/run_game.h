@@ -10,8 +10,8 @@
 #include <functional>
 #include <optional>
 
-// Called after every pass of the main loop that updated the game, for the replay's trace: a
-// paused pass calls no observer, this one nor those below.
+// Called after every pass of the main loop that updated the game, for the replay's trace. A
+// paused pass neither updates nor draws, and calls no hook: neither this one nor those below.
 using TPassObserver = std::function<void(const TGame&)>;
 
 // What else the loop tells, for the score table; each may be empty.
