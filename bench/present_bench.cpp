@@ -62,9 +62,8 @@ private:
 };
 
 // The whole picture, as every frame of play needs it (the view scrolls): with AVX2 where the
-// CPU has it (argument 1), and with a source column looked up per target pixel (0). On this
-// game's machine kind about 0.56 ms against 1.6; ordinary stores in place of the streamed
-// ones took 1.03.
+// CPU has it (argument 1), and with a source column looked up per target pixel (0): on this
+// game's machine kind about 0.56 ms against 1.6.
 void BM_ScaleWholePicture(benchmark::State& state)
 {
     const std::vector<std::uint32_t> frame = testFrame();
