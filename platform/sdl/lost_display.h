@@ -7,8 +7,9 @@
 #include <string>
 
 // The X server reported an error nothing expected, most likely the game's window destroyed
-// by another client (lostDisplayReason); thrown by the desktop services' key and timer
-// operations. The display still answers, so closing the services puts its mode back as ever.
+// by another client (lostDisplayReason), thrown by the desktop services' key and timer
+// operations; or the window has had nothing to draw in for two seconds, thrown by
+// presentFrame. The display still answers, so closing the services puts its mode back as ever.
 class TDisplayLost : public std::runtime_error
 {
 public:

@@ -1,5 +1,6 @@
 #include <platform/sdl/video_subsystem.h>
 
+#include <platform/sdl/driver_name.h>
 #include <platform/sdl/lost_display.h>
 
 #include <platform/startup_error.h>
@@ -24,9 +25,7 @@ bool isSet(const char* value)
 // The first name of SDL_VIDEODRIVER's comma-separated list.
 bool firstDriverIs(std::string_view list, std::string_view driver)
 {
-    const std::string_view first = list.substr(0, list.find(','));
-    return first.size() == driver.size() &&
-           SDL_strncasecmp(first.data(), driver.data(), first.size()) == 0;
+    return isDriver(list.substr(0, list.find(',')), driver);
 }
 
 // libwayland finds the compositor's socket in XDG_RUNTIME_DIR unless WAYLAND_DISPLAY is a
