@@ -266,6 +266,11 @@ void TDisplay::handleEvent(const SDL_Event& event)
     }
 }
 
+std::string TDisplay::brokenConnection() const
+{
+    return brokenWaylandConnection(window_.get());
+}
+
 void TDisplay::present(bool synchronised)
 {
     const bool whole = pictureLost_;

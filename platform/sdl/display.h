@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 
 struct SDL_Window;
 union SDL_Event;
@@ -46,6 +47,9 @@ public:
     // Window events (exposed, resized, shown) and the X screen's size changes, an exclusive
     // mode's included.
     void handleEvent(const SDL_Event& event);
+    // Why the connection to the display broke, where SDL tells of it only as SDL_QUIT (the
+    // Wayland compositor gone); empty while it holds.
+    std::string brokenConnection() const;
 
 private:
     // SDL_DestroyWindow, told first of a window another program destroyed.
