@@ -47,9 +47,9 @@ startXvfb 800x600x24
 # some in a library already unloaded, which no suppression can name. The X11 tests check the
 # game's own for leaks; here AddressSanitizer checks everything else.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-# No decorations: libdecor draws none without a plugin and says so, and with one, back in full
-# screen on a screen no larger than the window, leaves the picture where the decorated window
-# stood (as with SDL's own window surface). What is tested here is the picture itself.
+# No decorations: libdecor draws none without a plugin, and with one, back in full screen on a
+# screen no larger than the window, leaves the picture where the decorated window stood (as
+# with SDL's own window surface). What is tested here is the picture itself.
 export SDL_VIDEO_WAYLAND_ALLOW_LIBDECOR=0
 mkdir -m 700 "$work/runtime"
 XDG_RUNTIME_DIR=$work/runtime weston --backend=x11-backend.so --use-pixman --socket=wayland-test \
