@@ -46,7 +46,7 @@ public:
     // Shows the frame as it is now; synchronised: at the next vertical retrace where the
     // display has one. Before openDisplay the desktop shows nothing; the headless services
     // present the frame they started with, which the game tests draw and present without
-    // opening a display.
+    // opening a display. May throw TDisplayLost on the desktop (above).
     virtual void presentFrame(bool synchronised) = 0;
 
     // Reads a WAV file and converts it once to the output's rate; null with a short reason in

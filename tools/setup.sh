@@ -6,10 +6,11 @@ quorveldan_packages=(g++ cmake make pkg-config libsdl2-dev libx11-dev libxext-de
                      libpng-dev zlib1g-dev libfreetype-dev fonts-roboto-unhinted)
 # The font tests measure against DejaVu Sans, whatever the game ships; the install and
 # package tests add the .deb's tools and validators, the window tests a window manager, a
-# window to move the focus to or cover the game with, and a Wayland compositor.
+# window to move the focus to or cover the game with, a Wayland compositor, and Mesa's software
+# OpenGL for the renderer's way to the window.
 quorveldan_test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils
                           x11-xserver-utils imagemagick fonts-dejavu-core dpkg-dev file lintian
-                          desktop-file-utils appstream man-db openbox xterm weston)
+                          desktop-file-utils appstream man-db openbox xterm weston libgl1-mesa-dri)
 
 quorveldan_as_root() {
     if [ "$(id -u)" -eq 0 ]; then

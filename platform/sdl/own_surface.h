@@ -23,8 +23,9 @@ public:
     virtual void present(const SDL_Rect* rects, int count) = 0;
 
 protected:
-    // The storage for a window of width x height, setting width_ and height_; false when it
-    // cannot be had. drop() undoes what make() did, or a part of it, and zeroes the size.
+    // The storage for a window of width x height; false when it cannot be had. drop() undoes
+    // what make() did, or a part of it. width_ and height_ are the storage's once make() has
+    // succeeded, 0 until then.
     virtual bool make(int width, int height) = 0;
     virtual void drop() = 0;
     // The surface to draw into once the storage fits the window.

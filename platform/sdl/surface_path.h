@@ -1,0 +1,34 @@
+// platform/sdl/surface_path.h
+// The frame drawn on the CPU into a window surface, letterboxed and scaled there, only what
+// changed (surface_presenter.h). There is no retrace to wait for: the game's timer alone paces
+// the frames. Each kind of surface says where the surface is and how it goes out.
+#pragma once
+
+#include <platform/sdl/present_path.h>
+#include <platform/sdl/surface_presenter.h>
+
+#include <vector>
+
+struct SDL_Rect;
+struct SDL_Surface;
+
+class TSurfacePath : public TPresentPath
+{
+public:
+    // synchronised is not heard: no surface waits for the retrace.
+    void present(const std::vector<TArea>& changed, bool whole, bool synchronised) final;
+
+protected:
+    // Throws TStartupError when SDL cannot wrap the frame's pixels.
+    explicit TSurfacePath(const TCanvas& frame) : presenter_(frame) {}
+
+    // The surface to draw the next picture into, holding the last one while it is the same
+    // object; null when the window has none just now (while it is made anew).
+    virtual SDL_Surface* surface() = 0;
+    // Sends count rectangles of screen, drawn since surface(); with rects null all of it.
+    virtual void send(const SDL_Surface& screen, const SDL_Rect* rects, int count) = 0;
+
+private:
+    TSurfacePresenter presenter_;
+    int framesWithoutSurface_ = 0;  // presents in a row the window had no surface for
+};
