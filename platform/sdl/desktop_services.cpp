@@ -254,6 +254,16 @@ void TDesktopServices::pauseSound(bool paused)
     impl_->audio.pause(paused);
 }
 
+void TDesktopServices::setMuted(bool muted)
+{
+    impl_->audio.mixer().setMuted(muted);
+}
+
+bool TDesktopServices::muted()
+{
+    return impl_->audio.mixer().muted();
+}
+
 bool TDesktopServices::isKeyDown(int key)
 {
     impl_->pumpEvents();

@@ -34,6 +34,8 @@ public:
     void setChannelPan(TChannel channel, float pan) override;
     void playSound(const TSoundPtr& sound, TChannel channel) override;
     void pauseSound(bool paused) override;
+    void setMuted(bool muted) override;
+    bool muted() override;
 
     bool isKeyDown(int key) override;
     int keyHitCount(int key) override;

@@ -1,0 +1,20 @@
+// platform/display_place.h
+// How the game's display stands: full screen or in its window, and where the window is.
+#pragma once
+
+#include <optional>
+
+struct TWindowRect
+{
+    int x = 0, y = 0;  // the top-left corner on the desktop
+    int width = 0, height = 0;
+    bool operator==(const TWindowRect&) const = default;
+};
+
+struct TDisplayPlace
+{
+    bool fullScreen = true;
+    // The window as the player last left it; absent until there has been one.
+    std::optional<TWindowRect> window;
+    bool operator==(const TDisplayPlace&) const = default;
+};
