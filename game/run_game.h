@@ -32,7 +32,8 @@ struct TGameStart
 // One game record in the title state (or, given a start, in a game begun from it), then one
 // Update and one Draw per timer tick until Escape; Space starts a game from the title or
 // game-over panel. During play the game pauses while its window is away and on P, Pause or a
-// gamepad's Start (TPause).
+// gamepad's Start (TPause); F1 or H on a panel shows the help card (THelpCard); M mutes and
+// unmutes the sound.
 void RunGame(TServices& services, const TAssets& assets, const TRunHooks& hooks = {},
              const std::optional<TGameStart>& start = {});
 

@@ -16,7 +16,8 @@
 std::string TableFolder(std::string& why);
 
 // Prints the table to standard output, best first, one "PLACE SCORE DATE TIME NAME" line an
-// entry. A table that cannot be read is told through report; the exit status.
+// entry; an empty table (or none yet) is one line saying so. A table that cannot be read is
+// told through report; the exit status.
 int PrintScores(const TScoreKeeper::TReport& report);
 
 // Plays the game at place (1 or more) again on the services openServices makes, once its
