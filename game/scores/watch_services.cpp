@@ -102,16 +102,29 @@ void TWatchServices::TickPlayed()
         keys_ = 0;
 }
 
+int TWatchServices::TakePresses()
+{
+    int presses = 0;
+    for (int key = 1; key < 256; ++key)
+    {
+        if (key != keyEscape)
+            presses += inner_.keyHitCount(key);
+    }
+    return presses;
+}
+
 void TWatchServices::HoldLastFrame()
 {
     passesLeft_ = 0;
+    // Made while the game played (Right's for the fast play, say): none of them ends the hold,
+    // but for Escape, which ends the program whenever it comes.
+    TakePresses();
     for (int tick = 0; tick < endHoldTicks; ++tick)
     {
+        if (inner_.keyHitCount(keyEscape) != 0)
+            return;
         inner_.waitFrameTimer();
-        int presses = 0;
-        for (int key = 1; key < 256; ++key)
-            presses += inner_.keyHitCount(key);
-        if (presses != 0)
+        if (TakePresses() + inner_.keyHitCount(keyEscape) != 0)
             return;
         // The same frame again: the display shows only what keeps the window alive.
         inner_.presentFrame(true);

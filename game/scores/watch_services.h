@@ -15,8 +15,8 @@
 class TWatchServices : public TForwardingServices
 {
 public:
-    // The last frame stays this many ticks (5 s), or until a key.
-    static constexpr int endHoldTicks = 300;
+    // The last frame stays this many ticks (5 s of the 16 ms ticks), or until a key.
+    static constexpr int endHoldTicks = 5000 / 16;
     // Passes a tick while Right is held.
     static constexpr int fastPasses = 4;
 
@@ -53,6 +53,8 @@ public:
 private:
     void DrawMark(TCanvas& canvas);
     void HoldLastFrame();
+    // Counts and clears the presses of every key but Escape.
+    int TakePresses();
 
     const TScoreEntry& entry_;
     const TRecording& recording_;
