@@ -18,3 +18,10 @@ struct TDisplayPlace
     std::optional<TWindowRect> window;
     bool operator==(const TDisplayPlace&) const = default;
 };
+
+// A window kept from another run, fitted to the desktop as it is now (every monitor, from
+// (0, 0) to desktopWidth x desktopHeight): no larger than the desktop nor smaller than
+// minWidth x minHeight, and moved the least that puts it wholly on the desktop, so a window
+// left on a monitor since unplugged comes back where it can be seen.
+TWindowRect fitWindow(const TWindowRect& window, int desktopWidth, int desktopHeight, int minWidth,
+                      int minHeight);
