@@ -67,7 +67,7 @@ void setIcon(SDL_Window* window)
 
 }  // namespace
 
-TDisplay::TDisplay(TCanvas& frame, int depth, int rate)
+TDisplay::TDisplay(TCanvas& frame, int depth, int rate, const TDisplayPlace& start)
     : frame_(frame), wholeFrame_{{{0, frame.height()}, 0, frame.width()}}
 {
     const int width = frame.width();
@@ -99,6 +99,12 @@ TDisplay::TDisplay(TCanvas& frame, int depth, int rate)
             continue;
         rootWidth_ = std::max(rootWidth_, monitor.x + monitor.w);
         rootHeight_ = std::max(rootHeight_, monitor.y + monitor.h);
+    }
+    if (start.window)
+    {
+        const TWindowRect w =
+            fitWindow(*start.window, rootWidth_, rootHeight_, minimumWidth, minimumHeight);
+        windowed_ = TScreenRect{w.x, w.y, w.width, w.height};
     }
     const int windowWidth = mode ? width : bounds.w;
     const int windowHeight = mode ? height : bounds.h;
@@ -147,11 +153,13 @@ TDisplay::TDisplay(TCanvas& frame, int depth, int rate)
     }
     else if (x11_->hasWindowManager())
         fullScreenFlags_ = SDL_WINDOW_FULLSCREEN_DESKTOP;
-    if (fullScreenFlags_ != 0)
+    if (fullScreenFlags_ != 0 && start.fullScreen)
         SDL_SetWindowFullscreen(window_, fullScreenFlags_);
+    else if (!start.fullScreen)
+        toggleFullScreen();  // to the window, before it is shown
     SDL_ShowWindow(window_);
     // A mode the system listed but then refused to set: the desktop's mode, scaled.
-    if (mode && !showsMode(window_, *mode))
+    if (fullScreen_ && mode && !showsMode(window_, *mode))
     {
         fullScreenFlags_ = x11_->hasWindowManager() ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
         SDL_SetWindowFullscreen(window_, fullScreenFlags_);
@@ -302,6 +310,22 @@ void TDisplay::toggleFullScreen()
     }
     showCursorForState();
     pictureLost_ = true;
+}
+
+TDisplayPlace TDisplay::place() const
+{
+    TDisplayPlace place;
+    place.fullScreen = fullScreen_;
+    if (!fullScreen_)
+    {
+        TWindowRect window;
+        SDL_GetWindowPosition(window_, &window.x, &window.y);
+        SDL_GetWindowSize(window_, &window.width, &window.height);
+        place.window = window;
+    }
+    else if (windowed_)
+        place.window = TWindowRect{windowed_->x, windowed_->y, windowed_->w, windowed_->h};
+    return place;
 }
 
 void TDisplay::handleEvent(const SDL_Event& event)

@@ -4,6 +4,7 @@
 
 #include <platform/area.h>
 #include <platform/canvas.h>
+#include <platform/display_place.h>
 #include <platform/present/screen_rect.h>
 
 #include <cstdint>
@@ -30,8 +31,10 @@ public:
     // kept and black bars beside it. SDL's video must be running (TVideoSubsystem). Throws
     // TStartupError when the window cannot be made or no way of presenting gives a picture.
     // frame must outlive the display and keep its pixels: assigning to it moves them, so a
-    // display showing a canvas about to be replaced is closed first.
-    TDisplay(TCanvas& frame, int depth, int rate);
+    // display showing a canvas about to be replaced is closed first. Started with
+    // start.fullScreen false it opens in its window instead; start.window, fitted to the
+    // desktop, is that window and the one Alt+Enter brings back.
+    TDisplay(TCanvas& frame, int depth, int rate, const TDisplayPlace& start = {});
     ~TDisplay();
     TDisplay(const TDisplay&) = delete;
     TDisplay& operator=(const TDisplay&) = delete;
@@ -45,6 +48,8 @@ public:
     // is 800 x 600 at the screen's centre the first time, then where and as large as the
     // player left it; never smaller than 320 x 240.
     void toggleFullScreen();
+    // Full screen or not, and the window: as it is now, or as the player last left it.
+    TDisplayPlace place() const;
     // Window events (exposed, resized, shown) and the X screen's size changes, an exclusive
     // mode's included.
     void handleEvent(const SDL_Event& event);
