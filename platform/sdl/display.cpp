@@ -321,6 +321,14 @@ TDisplayPlace TDisplay::place() const
         TWindowRect window;
         SDL_GetWindowPosition(window_, &window.x, &window.y);
         SDL_GetWindowSize(window_, &window.width, &window.height);
+        // The corner of the window manager's frame around it: a window not yet shown, as the
+        // next run's is, is placed by its frame, SDL knowing no frame to allow for yet.
+        int top = 0, left = 0, bottom = 0, right = 0;
+        if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0)
+        {
+            window.x -= left;
+            window.y -= top;
+        }
         place.window = window;
     }
     else if (windowed_)
