@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-TWindowRect fitWindow(const TWindowRect& window, int desktopWidth, int desktopHeight,
-                      int minWidth, int minHeight)
+TWindowRect fitWindow(const TWindowRect& window, int desktopWidth, int desktopHeight, int minWidth,
+                      int minHeight)
 {
     TWindowRect fitted;
     fitted.width = std::max(std::min(window.width, desktopWidth), minWidth);
