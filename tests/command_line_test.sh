@@ -26,7 +26,8 @@ run()
 {
     rm -f "$work/sound.raw"
     env -u WAYLAND_DISPLAY DISPLAY=/nonexistent/x11:0 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk \
-        SDL_DISKAUDIOFILE="$work/sound.raw" timeout -s KILL 30 "$program" "$@" \
+        SDL_DISKAUDIOFILE="$work/sound.raw" XDG_DATA_HOME="$work/share" \
+        XDG_STATE_HOME="$work/state" timeout -s KILL 30 "$program" "$@" \
         > "$work/out" 2> "$work/err" < /dev/null
     status=$?
 }
@@ -91,7 +92,8 @@ for c in "-u DISPLAY -u XDG_RUNTIME_DIR|none was found" "DISPLAY=/nonexistent/x1
     read -r -a environment <<< "${c%%|*}"
     rm -f "$work/sound.raw"
     env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "${environment[@]}" SDL_AUDIODRIVER=disk \
-        SDL_DISKAUDIOFILE="$work/sound.raw" timeout -s KILL 30 "$program" \
+        SDL_DISKAUDIOFILE="$work/sound.raw" XDG_DATA_HOME="$work/share" \
+        XDG_STATE_HOME="$work/state" timeout -s KILL 30 "$program" \
         > "$work/out" 2> "$work/err" < /dev/null
     status=$?
     [ "$status" -eq 1 ] || fail "no display (${c%%|*}): status $status, expected 1"
