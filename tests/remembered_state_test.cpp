@@ -44,10 +44,10 @@ TEST(RememberedState, AnythingElseIsNoStateAtAll)
     const char* damaged[] = {
         "",
         "quorveldan state 1\n",
-        "quorveldan state 2\ndisplay window\nsound muted\n",          // a later version's
-        "quorveldan scores 1\nentries 0\n",                           // another file of ours
-        "[Window]\nFullscreen=false\n",                               // another program's
-        "quorveldan state 1\ndisplay window\nsound muted",            // cut short
+        "quorveldan state 2\ndisplay window\nsound muted\n",  // a later version's
+        "quorveldan scores 1\nentries 0\n",                   // another file of ours
+        "[Window]\nFullscreen=false\n",                       // another program's
+        "quorveldan state 1\ndisplay window\nsound muted",    // cut short
         "quorveldan state 1\ndisplay window\nwindow 1 2 640\nsound muted\n",
         "quorveldan state 1\ndisplay window\nwindow 1 2 0 400\nsound muted\n",
         "quorveldan state 1\ndisplay window\nwindow 1 2 640 99999999\nsound muted\n",
