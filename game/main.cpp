@@ -25,8 +25,8 @@ namespace
 {
 
 constexpr const char* usage =
-    "Usage: quorveldan [-h | --help | -V | --version | --scores | --watch [PLACE]]\n"
-    "                  [--window | --fullscreen]\n";
+    "Usage: quorveldan [-h | --help | -V | --version | --scores | --watch [PLACE]] "
+    "[--window | --fullscreen]\n";
 
 void printHelp()
 {

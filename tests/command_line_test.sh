@@ -44,9 +44,10 @@ for option in --help -h; do
     run "$option"
     expectAnswered "$option"
     grep -q '^Usage: quorveldan' "$work/out" || fail "$option prints no usage line"
-    # Every key the game takes.
-    for key in A/Z Up/Down Space Escape Alt+Enter; do
-        grep -q "$key" "$work/out" || fail "$option does not name $key"
+    # Every key and option the game takes.
+    for key in A/Z Up/Down Space Escape Alt+Enter "P or Pause" "M mutes" F1 "Right held" \
+        --scores --watch --window --fullscreen; do
+        grep -qF -- "$key" "$work/out" || fail "$option does not name $key"
     done
 done
 
@@ -59,7 +60,8 @@ done
 
 # Each with the argument the message must name.
 cases=(
-    "--fullscreen|--fullscreen"
+    "--full|--full"
+    "--window extra|extra"
     "-x|-x"
     "-hV|-hV"
     "|"
@@ -77,7 +79,7 @@ for c in "${cases[@]}"; do
     [ -s "$work/out" ] && fail "'${c%%|*}' wrote to standard output"
     [ "$(head -n 1 "$work/err")" = "quorveldan: unexpected argument '$named'" ] ||
         fail "'${c%%|*}': first line '$(head -n 1 "$work/err")'"
-    [ "$(sed -n 2p "$work/err")" = "Usage: quorveldan [-h | --help | -V | --version | --scores | --watch [PLACE]]" ] ||
+    [ "$(sed -n 2p "$work/err")" = "Usage: quorveldan [-h | --help | -V | --version | --scores | --watch [PLACE]] [--window | --fullscreen]" ] ||
         fail "'${c%%|*}': no usage after the message"
     [ "$(wc -l < "$work/err")" -eq 2 ] || fail "'${c%%|*}': more than two lines"
     [ -e "$work/sound.raw" ] && fail "'${c%%|*}' opened the sound"

@@ -34,8 +34,7 @@ struct TLoopRun
     std::vector<long long> updated;  // the passes that ran Update
     std::vector<std::string> scoreLines;
 
-    explicit TLoopRun(const TTaps& taps,
-                      std::vector<std::string> lines = {})
+    explicit TLoopRun(const TTaps& taps, std::vector<std::string> lines = {})
         : scoreLines(std::move(lines))
     {
         THeadlessServices services;
@@ -110,7 +109,8 @@ TEST(HelpCard, OverThePanelUntilF1HOrSpaceAndThePanelComesBackAsItWas)
 TEST(HelpCard, ItsTableAndWhereItOpens)
 {
     // The table's lines are drawn: the card differs between an empty table and a full one.
-    const std::vector<std::string> ten(10, "10 99999 2026-12-16 14:02 abcdefghijklmnopqrstuvwxyz012345");
+    const std::vector<std::string> ten(
+        10, "10 99999 2026-12-16 14:02 abcdefghijklmnopqrstuvwxyz012345");
     const TLoopRun empty(TTaps{{4, {keyF1}}});
     const TLoopRun full(TTaps{{4, {keyF1}}}, ten);
     EXPECT_GT(differingInCard(empty.frames.at(4), full.frames.at(4)), 1000);
@@ -127,14 +127,14 @@ TEST(Mute, MTogglesTheSoundInEveryStateAndGoesOnWithNothingElse)
     // On the title, over the card, during play and while paused: each M turns the sound off or
     // on, and M does not end the pause.
     const TLoopRun run(TTaps{{3, {keyM}},
-                        {5, {keyF1}},
-                        {6, {keyM}},
-                        {7, {keySpace}},
-                        {8, {keySpace}},
-                        {10, {keyM}},
-                        {12, {keyP}},
-                        {14, {keyM}},
-                        {16, {keyZ}}});
+                             {5, {keyF1}},
+                             {6, {keyM}},
+                             {7, {keySpace}},
+                             {8, {keySpace}},
+                             {10, {keyM}},
+                             {12, {keyP}},
+                             {14, {keyM}},
+                             {16, {keyZ}}});
     EXPECT_FALSE(run.muted.at(2));
     EXPECT_TRUE(run.muted.at(3));
     EXPECT_FALSE(run.muted.at(6)) << "over the card";
