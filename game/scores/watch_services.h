@@ -20,9 +20,9 @@ public:
     // Passes a tick while Right is held.
     static constexpr int fastPasses = 4;
 
-    // The recording is entry's; place is where the entry stands in the table. inner, entry and
-    // the fonts (for the mark's heading and its lines; null: the built-in font) must outlive
-    // this.
+    // Plays entry's recording, which it must have; place is where the entry stands in the
+    // table. inner, entry and the fonts (for the mark's heading and its lines; null: the
+    // built-in font) must outlive this.
     TWatchServices(TServices& inner, const TScoreEntry& entry, int place, const TFont* heading,
                    const TFont* text);
 

@@ -6,7 +6,8 @@
 TRememberingDesktop::TRememberingDesktop(std::optional<bool> fullScreen,
                                          std::function<void(const std::string&)> report)
     : folder_(gameStateFolder(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"))),
-      started_(LoadRememberedState(folder_)), report_(std::move(report))
+      started_(LoadRememberedState(folder_)),
+      report_(std::move(report))
 {
     TDisplayPlace start = started_.display;
     start.fullScreen = fullScreen.value_or(start.fullScreen);
