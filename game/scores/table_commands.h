@@ -21,7 +21,8 @@ std::string TableFolder(std::string& why);
 int PrintScores(const TScoreKeeper::TReport& report);
 
 // Plays the game at place (1 or more) again on the services openServices makes, once its
-// recording has been checked against its entry, at the game's pace; the exit status. A place
+// recording has been checked against its entry, at the game's pace and as TWatchServices
+// shows it, its last frame's panel saying the score; the exit status. A place
 // the table does not hold, or a recording that does not give its entry's score, is told through
 // report. Lets through what the services and RunProgram throw.
 int WatchGame(int place, const std::function<std::unique_ptr<TServices>()>& openServices,
