@@ -54,10 +54,7 @@ bool TWatchServices::isKeyDown(int key)
 
 int TWatchServices::keyHitCount(int key)
 {
-    if (key == keyEscape)
-        return inner_.keyHitCount(key) + (ended_ ? 1 : 0);
-    const int presses = inner_.keyHitCount(key);
-    return key == keySpace || key == keyPlay ? 0 : presses;
+    return inner_.keyHitCount(key) + (key == keyEscape && ended_ ? 1 : 0);
 }
 
 void TWatchServices::presentFrame(bool synchronised)

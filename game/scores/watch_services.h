@@ -28,9 +28,9 @@ public:
 
     // The bar keys of the recording's current tick; no other key is ever down.
     bool isKeyDown(int key) override;
-    // Escape comes through, and once the last frame has been held it is pressed; Space and a
-    // gamepad's Start never are (the game-over panel must not start another game); the other
-    // keys come through, so that P and Pause pause and any key goes on.
+    // The keys come through, so that P and Pause pause and any key goes on; once the last
+    // frame has been held Escape is pressed. (Space is asked for only on the game-over panel,
+    // the last tick's, where a game it starts is never drawn.)
     int keyHitCount(int key) override;
     // Never away: the player is watching.
     bool windowAway() override { return false; }
