@@ -112,4 +112,16 @@ sleep "$settleSeconds"
 [ "$(geometry)" = "$chosen" ] || fail "Alt+Enter gave $(geometry), not the window left at $chosen"
 endGame "full screen again"
 echo "ok: full screen and the sound on, as left; Alt+Enter brings back the window at $chosen"
+
+echo "--- a state folder that cannot be made"
+touch "$work/file"
+XDG_STATE_HOME=$work/file startGame --window
+sendKeys Escape "Escape (no state folder)"
+waitForGameExit 10 "Escape (no state folder)"
+[ "$exitStatus" -eq 0 ] || fail "exit status $exitStatus without a state folder"
+grep -v '^CRITICAL: ' "$work/game.log" > "$work/said.log"
+[ "$(wc -l < "$work/said.log")" -eq 1 ] &&
+    grep -q "^quorveldan: cannot keep the window and the sound .*$work/file" "$work/said.log" ||
+    fail "without a state folder: $(cat "$work/said.log")"
+echo "ok: without a state folder the game plays and ends with one line: $(cat "$work/said.log")"
 echo "PASS"
