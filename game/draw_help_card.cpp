@@ -43,7 +43,7 @@ constexpr float rightValueX = rightX + 50.0f;
 constexpr float headingY = cardY + 60.0f;
 constexpr float rowsY = headingY + 26.0f;
 constexpr float rowStep = 16.0f;
-constexpr float tableHeadingY = cardY + 250.0f;
+constexpr float tableHeadingY = cardY + 232.0f;
 constexpr float tableY = tableHeadingY + 26.0f;
 // The table's columns: place, score, date and time, name.
 constexpr float columnX[] = {leftX, leftX + 30.0f, leftX + 90.0f, leftX + 200.0f};

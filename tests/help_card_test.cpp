@@ -114,6 +114,17 @@ TEST(HelpCard, ItsTableAndWhereItOpens)
     const TLoopRun empty(TTaps{{4, {keyF1}}});
     const TLoopRun full(TTaps{{4, {keyF1}}}, ten);
     EXPECT_GT(differingInCard(empty.frames.at(4), full.frames.at(4)), 1000);
+    // Ten rows of the widest names end clear of the footer line: white rows between.
+    const TFrame& card = full.frames.at(4);
+    int blankRows = 0;
+    for (int y = 480; y < 506 && blankRows < 8; ++y)
+    {
+        bool blank = true;
+        for (int x = cardLeft + 2; x < cardRight - 1; ++x)
+            blank = blank && (card[std::size_t(y) * 800 + x] & 0xffffff) == 0xffffffu;
+        blankRows = blank ? blankRows + 1 : 0;
+    }
+    EXPECT_EQ(blankRows, 8) << "the table runs into the footer";
 
     // During play F1 and H do nothing, and are not kept for the game over.
     const TLoopRun playing(TTaps{{2, {keySpace}}, {5, {keyF1, keyH}}});
