@@ -12,6 +12,9 @@ namespace
 // panel's bottom edge (y 350).
 constexpr float noteTop = 327.0f;
 constexpr float screenCentreX = 400.0f;
+// The pause caption's two lines inside its box (y 260 .. 320).
+constexpr float pausedTop = 262.0f;
+constexpr float pausedHintTop = 301.0f;
 
 }  // namespace
 
@@ -40,6 +43,11 @@ void TGame::DrawPaused()
     canvas.setTextFont(font);
     const std::string caption = "Paused";
     canvas.drawText(caption, screenCentreX - std::floor(float(font->textWidth(caption)) / 2.0f),
-                    270.0f);
+                    pausedTop);
+    const TFont* small = assets_.fonts[2].get();
+    canvas.setTextFont(small);
+    const std::string hint = "Press any key to go on";
+    canvas.drawText(hint, screenCentreX - std::floor(float(small->textWidth(hint)) / 2.0f),
+                    pausedHintTop);
     services_.presentFrame(true);
 }

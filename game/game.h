@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 constexpr int stateTitle = 0;      // title panel shown; bar input ignored; ball not drawn
 constexpr int statePlaying = 1;    // bar under player control; the ball can drop into holes
@@ -52,6 +53,8 @@ public:
     // A line of its own in the title and game-over panels (the best score, the place a game
     // took); empty draws nothing.
     std::string panelNote;
+    // The help card's best scores, best first, one "PLACE SCORE DATE TIME NAME" line an entry.
+    std::vector<std::string> scoreLines;
 
     // Three balls, score 0, bar and ball at their start, a fresh field, and play begins.
     void NewGame();
@@ -67,6 +70,8 @@ public:
     void Draw();
     // Draws a "Paused" caption over the frame shown and presents it again.
     void DrawPaused();
+    // Draws the help card over the frame shown and presents it again.
+    void DrawHelpCard();
 
 private:
     void DrawPanelNote(TCanvas& canvas);

@@ -6,7 +6,7 @@
 #include <game/scores/table_commands.h>
 
 #include <platform/exit_status.h>
-#include <platform/sdl/desktop_services.h>
+#include <platform/sdl/remembering_desktop.h>
 #include <platform/storage/user_record.h>
 
 #include <cstdint>
@@ -16,14 +16,17 @@
 #include <functional>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace
 {
 
 constexpr const char* usage =
-    "Usage: quorveldan [-h | --help | -V | --version | --scores | --watch [PLACE]]\n";
+    "Usage: quorveldan [-h | --help | -V | --version | --scores | --watch [PLACE]] "
+    "[--window | --fullscreen]\n";
 
 void printHelp()
 {
@@ -31,12 +34,19 @@ void printHelp()
     std::fputs("Tilt and lift the bar to roll the ball up the field and into the star holes.\n"
                "Keys: A/Z raise/lower the bar's left end, Up/Down its right end,\n"
                "      Space starts a game, P or Pause pauses it, Escape quits,\n"
-               "      Alt+Enter switches between full screen and a window.\n"
+               "      Alt+Enter switches between full screen and a window, M mutes the\n"
+               "      sound and unmutes it, F1 or H on the title or game-over panel shows\n"
+               "      the help card (the keys, the star holes' values, the best scores).\n"
+               "While watching (--watch): P pauses, Right held plays four times as fast,\n"
+               "      any key at the end, or Escape at any time, ends it.\n"
                "Gamepad: left stick or D-pad for the left end, right stick for the right end,\n"
                "         Start or the south button for Space (Start pauses during play),\n"
                "         Back for Escape.\n"
                "  --scores         print the ten best games, best first\n"
-               "  --watch [PLACE]  play the game at that place of the table again (default 1)\n",
+               "  --watch [PLACE]  play the game at that place of the table again (default 1)\n"
+               "  --window         start in the window, --fullscreen full screen; without\n"
+               "                   either, as the last run ended (the window where it was),\n"
+               "                   and the sound muted if it was\n",
                stdout);
 }
 
@@ -70,7 +80,23 @@ int placeNumber(std::string_view text)
     return place <= int(TScoreTable::places) ? place : 0;
 }
 
-void playGame()
+// --window or --fullscreen, wherever they stand; the last one given counts. The remaining
+// arguments stay in order.
+std::optional<bool> takeDisplayChoice(std::vector<char*>& args)
+{
+    std::optional<bool> fullScreen;
+    std::erase_if(args,
+                  [&fullScreen](const char* arg)
+                  {
+                      const std::string_view a = arg;
+                      if (a == "--window" || a == "--fullscreen")
+                          fullScreen = a == "--fullscreen";
+                      return a == "--window" || a == "--fullscreen";
+                  });
+    return fullScreen;
+}
+
+void playGame(std::optional<bool> fullScreen)
 {
     std::string noFolderWhy;
     const std::string folder = TableFolder(noFolderWhy);
@@ -78,7 +104,7 @@ void playGame()
     keeper.Load();
     // The services close the display and sound when they go out of scope, before any
     // message main prints, so the desktop is back by then.
-    TDesktopServices desktop;
+    TRememberingDesktop desktop(fullScreen, report);
     TBarKeyWatch services(desktop);
     TScoreRecorder recorder(keeper, services, loginName(), localMinute);
     RunProgram(services, recorder.Hooks());
@@ -129,6 +155,10 @@ int run(const std::function<int()>& what)
 // The options that only print are answered before the display or the sound is touched.
 int main(int argc, char** argv)
 {
+    std::vector<char*> args(argv, argv + argc);
+    const std::optional<bool> fullScreen = takeDisplayChoice(args);
+    argc = int(args.size());
+    argv = args.data();
     const std::string_view first = argc > 1 ? argv[1] : "";
     if (argc == 2 && isHelp(first))
     {
@@ -152,10 +182,13 @@ int main(int argc, char** argv)
             return exitBadInput;
         }
         return run(
-            [place]
+            [place, fullScreen]
             {
                 return WatchGame(
-                    place, [] { return std::make_unique<TDesktopServices>(); }, report);
+                    place,
+                    [fullScreen]
+                    { return std::make_unique<TRememberingDesktop>(fullScreen, report); },
+                    report);
             });
     }
     if (argc > 1)
@@ -167,9 +200,9 @@ int main(int argc, char** argv)
         return exitBadInput;
     }
     return run(
-        []
+        [fullScreen]
         {
-            playGame();
+            playGame(fullScreen);
             return exitDone;
         });
 }

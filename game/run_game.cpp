@@ -1,5 +1,6 @@
 #include <game/run_game.h>
 
+#include <game/help_card.h>
 #include <game/pause.h>
 
 void RunGame(TServices& services, const TAssets& assets, const TRunHooks& hooks,
@@ -22,6 +23,7 @@ void RunGame(TServices& services, const TAssets& assets, const TRunHooks& hooks,
         hooks.begin(game);
 
     TPause pause;
+    THelpCard help;
     for (;;)
     {
         // Missed ticks are not made up: one update per pass.
@@ -29,7 +31,10 @@ void RunGame(TServices& services, const TAssets& assets, const TRunHooks& hooks,
         services.sleepMs(2);
         if (services.keyHitCount(keyEscape) != 0)
             break;
-        if (pause.Hold(services, game))
+        // M before the pause, which would take it for the key that goes on.
+        if (services.keyHitCount(keyM) != 0)
+            services.setMuted(!services.muted());
+        if (pause.Hold(services, game) || help.Hold(services, game))
             continue;
         game.Update();
         if (hooks.afterUpdate)

@@ -33,8 +33,9 @@ struct TGameStart
 // One game record in the title state (or, given a start, in a game begun from it), then one
 // Update and one Draw per timer tick until Escape; Space starts a game from the title or
 // game-over panel. During play the game pauses while its window is away and on P, Pause or a
-// gamepad's Start (TPause). Lets through whatever the services (platform/services.h) and the
-// hooks throw.
+// gamepad's Start (TPause); F1 or H on a panel shows the help card (THelpCard); M mutes and
+// unmutes the sound. Lets through whatever the services (platform/services.h) and the hooks
+// throw.
 void RunGame(TServices& services, const TAssets& assets, const TRunHooks& hooks = {},
              const std::optional<TGameStart>& start = {});
 

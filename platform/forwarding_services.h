@@ -33,6 +33,8 @@ public:
         inner_.playSound(sound, channel);
     }
     void pauseSound(bool paused) override { inner_.pauseSound(paused); }
+    void setMuted(bool muted) override { inner_.setMuted(muted); }
+    bool muted() override { return inner_.muted(); }
 
     bool isKeyDown(int key) override { return inner_.isKeyDown(key); }
     int keyHitCount(int key) override { return inner_.keyHitCount(key); }

@@ -67,6 +67,9 @@ public:
 
     // Every channel stops where it is while paused, and goes on from there after.
     virtual void pauseSound(bool paused) = 0;
+    // Muted, every sound plays on unheard; the sound is on until muted.
+    virtual void setMuted(bool muted) = 0;
+    virtual bool muted() = 0;
 
     // Keys by the codes of platform/virtual_keys.h; a code outside 0 .. 255 is never down
     // and never pressed. On the desktop both first sleep what waitFrameTimer left owed, then

@@ -26,7 +26,8 @@ run()
 {
     rm -f "$work/sound.raw"
     env -u WAYLAND_DISPLAY DISPLAY=/nonexistent/x11:0 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk \
-        SDL_DISKAUDIOFILE="$work/sound.raw" timeout -s KILL 30 "$program" "$@" \
+        SDL_DISKAUDIOFILE="$work/sound.raw" XDG_DATA_HOME="$work/share" \
+        XDG_STATE_HOME="$work/state" timeout -s KILL 30 "$program" "$@" \
         > "$work/out" 2> "$work/err" < /dev/null
     status=$?
 }
@@ -43,9 +44,10 @@ for option in --help -h; do
     run "$option"
     expectAnswered "$option"
     grep -q '^Usage: quorveldan' "$work/out" || fail "$option prints no usage line"
-    # Every key the game takes.
-    for key in A/Z Up/Down Space Escape Alt+Enter; do
-        grep -q "$key" "$work/out" || fail "$option does not name $key"
+    # Every key and option the game takes.
+    for key in A/Z Up/Down Space Escape Alt+Enter "P or Pause" "M mutes" F1 "Right held" \
+        --scores --watch --window --fullscreen; do
+        grep -qF -- "$key" "$work/out" || fail "$option does not name $key"
     done
 done
 
@@ -58,7 +60,8 @@ done
 
 # Each with the argument the message must name.
 cases=(
-    "--fullscreen|--fullscreen"
+    "--full|--full"
+    "--window extra|extra"
     "-x|-x"
     "-hV|-hV"
     "|"
@@ -76,7 +79,7 @@ for c in "${cases[@]}"; do
     [ -s "$work/out" ] && fail "'${c%%|*}' wrote to standard output"
     [ "$(head -n 1 "$work/err")" = "quorveldan: unexpected argument '$named'" ] ||
         fail "'${c%%|*}': first line '$(head -n 1 "$work/err")'"
-    [ "$(sed -n 2p "$work/err")" = "Usage: quorveldan [-h | --help | -V | --version | --scores | --watch [PLACE]]" ] ||
+    [ "$(sed -n 2p "$work/err")" = "Usage: quorveldan [-h | --help | -V | --version | --scores | --watch [PLACE]] [--window | --fullscreen]" ] ||
         fail "'${c%%|*}': no usage after the message"
     [ "$(wc -l < "$work/err")" -eq 2 ] || fail "'${c%%|*}': more than two lines"
     [ -e "$work/sound.raw" ] && fail "'${c%%|*}' opened the sound"
@@ -91,7 +94,8 @@ for c in "-u DISPLAY -u XDG_RUNTIME_DIR|none was found" "DISPLAY=/nonexistent/x1
     read -r -a environment <<< "${c%%|*}"
     rm -f "$work/sound.raw"
     env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "${environment[@]}" SDL_AUDIODRIVER=disk \
-        SDL_DISKAUDIOFILE="$work/sound.raw" timeout -s KILL 30 "$program" \
+        SDL_DISKAUDIOFILE="$work/sound.raw" XDG_DATA_HOME="$work/share" \
+        XDG_STATE_HOME="$work/state" timeout -s KILL 30 "$program" \
         > "$work/out" 2> "$work/err" < /dev/null
     status=$?
     [ "$status" -eq 1 ] || fail "no display (${c%%|*}): status $status, expected 1"

@@ -148,6 +148,19 @@ TEST(Mixer, ChangesApplyWhilePlayingAndSilenceRunsOn)
     EXPECT_EQ(mix(mixer, 2), frames({0, -500, 0, -600}));
 }
 
+TEST(Mixer, MutedTheSoundsRunOnUnheard)
+{
+    TMixer mixer;
+    const TChannel channel = mixer.allocateChannel();
+    mixer.playSound(rampSound(6, 100), channel);
+    mixer.setMuted(true);
+    mixer.playSound(rampSound(6, 10), noChannel);  // a one-shot started while muted
+    EXPECT_EQ(mix(mixer, 2), frames({0, 0, 0, 0}));
+    mixer.setMuted(false);
+    EXPECT_EQ(mix(mixer, 2), frames({330, -330, 440, -440}));
+    EXPECT_FALSE(mixer.muted());
+}
+
 TEST(Mixer, NullChannelPlaysOverlapAndFreeThemselves)
 {
     TMixer mixer;

@@ -27,7 +27,8 @@ fail()
 run()
 {
     rm -f "$work/sound.raw"
-    env -u WAYLAND_DISPLAY XDG_DATA_HOME="$work/share" DISPLAY=/nonexistent/x11:0 \
+    env -u WAYLAND_DISPLAY XDG_DATA_HOME="$work/share" XDG_STATE_HOME="$work/state" \
+        DISPLAY=/nonexistent/x11:0 \
         SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw" \
         timeout -s KILL 60 "$program" "$@" > "$work/out" 2> "$work/err" < /dev/null
     status=$?
@@ -55,16 +56,17 @@ expectUsage()
     run "$@"
     [ "$status" -eq 2 ] || fail "'$*': status $status, expected 2"
     head -n 1 "$work/err" | grep -qF -- "$text" || fail "'$*': '$(head -n 1 "$work/err")'"
-    [ "$(sed -n 2p "$work/err")" = "Usage: quorveldan [-h | --help | -V | --version | --scores | --watch [PLACE]]" ] &&
+    [ "$(sed -n 2p "$work/err")" = "Usage: quorveldan [-h | --help | -V | --version | --scores | --watch [PLACE]] [--window | --fullscreen]" ] &&
         [ "$(wc -l < "$work/err")" -eq 2 ] || fail "'$*': no usage after the message"
     echo "ok: '$*': $(head -n 1 "$work/err")"
 }
 
 run --scores
-[ "$status" -eq 0 ] && [ ! -s "$work/out" ] && [ ! -s "$work/err" ] ||
+[ "$status" -eq 0 ] && [ "$(wc -l < "$work/out")" -eq 1 ] && grep -q "^No games" "$work/out" &&
+    [ ! -s "$work/err" ] ||
     fail "--scores without a table: status $status, '$(cat "$work/out" "$work/err")'"
 expectRefused 2 "no game at place 1 of the score table (it holds 0)" --watch
-echo "ok: no table: --scores prints nothing, --watch has no game"
+echo "ok: no table: --scores says '$(cat "$work/out")', --watch has no game"
 
 writeRecordedTable "$build" "$table" || exit 1
 run --scores

@@ -9,7 +9,11 @@ TScoreRecorder::TScoreRecorder(TScoreKeeper& keeper, const TBarKeyWatch& watch, 
 TRunHooks TScoreRecorder::Hooks()
 {
     TRunHooks hooks;
-    hooks.begin = [this](TGame& game) { game.panelNote = BestLine(); };
+    hooks.begin = [this](TGame& game)
+    {
+        game.panelNote = BestLine();
+        game.scoreLines = TableLines(keeper_.Table());
+    };
     hooks.afterNewGame = [this](TGame& game) { Started(game); };
     hooks.afterUpdate = [this](TGame& game) { Updated(game); };
     return hooks;
@@ -21,6 +25,15 @@ std::string BestScoreLine(const TScoreTable& table)
         return {};
     const TScoreEntry& best = table.Entries().front();
     return "Best: " + std::to_string(best.score) + " by " + best.name;
+}
+
+std::vector<std::string> TableLines(const TScoreTable& table)
+{
+    std::vector<std::string> lines;
+    for (const TScoreEntry& entry : table.Entries())
+        lines.push_back(std::to_string(lines.size() + 1) + " " + std::to_string(entry.score) + " " +
+                        entry.when + " " + entry.name);
+    return lines;
 }
 
 std::string TScoreRecorder::BestLine() const
@@ -54,6 +67,7 @@ void TScoreRecorder::Updated(TGame& game)
     entry.recording = std::move(recording_);
     recording_.reset();
     const int place = keeper_.Record(std::move(entry));
+    game.scoreLines = TableLines(keeper_.Table());
     game.panelNote = BestLine();
     if (place != 0)
         game.panelNote = "Your " + std::to_string(game.score) + " took place " +

@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 class TScoreRecorder
 {
@@ -38,3 +39,5 @@ private:
 
 // "Best: 2300 by alice"; empty for an empty table.
 std::string BestScoreLine(const TScoreTable& table);
+// One "PLACE SCORE DATE TIME NAME" line an entry, best first: "1 2300 2026-12-16 14:02 alice".
+std::vector<std::string> TableLines(const TScoreTable& table);

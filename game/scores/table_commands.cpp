@@ -1,19 +1,25 @@
 // game/scores/table_commands.cpp
 #include <game/scores/table_commands.h>
 
-#include <game/scores/recorded_keys.h>
 #include <game/scores/recording_check.h>
+#include <game/scores/score_recorder.h>
+#include <game/scores/watch_services.h>
 
 #include <platform/exit_status.h>
+#include <platform/font.h>
 #include <platform/program_folder.h>
 #include <platform/storage/data_folder.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace
 {
+
+constexpr const char* markFontPath = "data/gothic.ttf";
+constexpr int markFontSizes[] = {18, 12};  // the mark's heading, its lines
 
 // The table as it is on disk. False after telling why.
 bool readTable(TScoreTable& table, std::string& path, const TScoreKeeper::TReport& report)
@@ -42,10 +48,10 @@ int PrintScores(const TScoreKeeper::TReport& report)
     std::string path;
     if (!readTable(table, path, report))
         return exitCannotRun;
-    int place = 0;
-    for (const TScoreEntry& entry : table.Entries())
-        std::printf("%d %d %s %s\n", ++place, int(entry.score), entry.when.c_str(),
-                    entry.name.c_str());
+    if (table.Entries().empty())
+        std::puts("No games in the table yet: a game over with a score above 0 enters it.");
+    for (const std::string& line : TableLines(table))
+        std::puts(line.c_str());
     return exitDone;
 }
 
@@ -71,16 +77,24 @@ int WatchGame(int place, const std::function<std::unique_ptr<TServices>()>& open
                " is not shown: " + why);
         return exitCannotRun;
     }
+    // The mark's fonts; without them (the check loaded the same file) the built-in one.
+    const std::vector<std::shared_ptr<TFont>> fonts = loadFonts(markFontPath, markFontSizes, why);
     std::int64_t ticks = 0;
     std::int32_t score = 0;
     {
         const std::unique_ptr<TServices> desktop = openServices();
-        TRecordedKeys services(*desktop, *entry.recording);
+        TWatchServices services(*desktop, entry, place, fonts.empty() ? nullptr : fonts[0].get(),
+                                fonts.empty() ? nullptr : fonts[1].get());
         TRunHooks hooks;
-        hooks.afterPass = [&](const TGame& game)
+        hooks.afterUpdate = [&](TGame& game)
         {
-            ++ticks;
+            services.TickPlayed();
+            ticks = services.Played();
             score = game.score;
+            // The last frame stays a while: its panel says what the game came to.
+            if (services.Over() && game.state == stateGameOver)
+                game.panelNote = "Game over on " + std::to_string(score) + " points, place " +
+                                 std::to_string(place) + " of the table";
         };
         RunProgram(services, hooks, StartOf(*entry.recording));
     }

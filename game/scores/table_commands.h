@@ -16,11 +16,13 @@
 std::string TableFolder(std::string& why);
 
 // Prints the table to standard output, best first, one "PLACE SCORE DATE TIME NAME" line an
-// entry. A table that cannot be read is told through report; the exit status.
+// entry; an empty table (or none yet) is one line saying so. A table that cannot be read is
+// told through report; the exit status.
 int PrintScores(const TScoreKeeper::TReport& report);
 
 // Plays the game at place (1 or more) again on the services openServices makes, once its
-// recording has been checked against its entry, at the game's pace; the exit status. A place
+// recording has been checked against its entry, at the game's pace and as TWatchServices
+// shows it, its last frame's panel saying the score; the exit status. A place
 // the table does not hold, or a recording that does not give its entry's score, is told through
 // report. Lets through what the services and RunProgram throw.
 int WatchGame(int place, const std::function<std::unique_ptr<TServices>()>& openServices,

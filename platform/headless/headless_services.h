@@ -51,6 +51,9 @@ public:
     void playSound(const TSoundPtr& sound, TChannel channel) override;
 
     void pauseSound(bool) override {}
+    // Only remembered: nothing is heard here anyway, and the played sounds are recorded alike.
+    void setMuted(bool muted) override { muted_ = muted; }
+    bool muted() override { return muted_; }
 
     bool isKeyDown(int key) override { return keyboard_.isKeyDown(key); }
     int keyHitCount(int key) override { return keyboard_.keyHitCount(key); }
@@ -69,4 +72,5 @@ private:
     std::map<const TSound*, std::string> soundNames_;
     long long pass_ = 0;
     bool ended_ = false;
+    bool muted_ = false;
 };

@@ -59,6 +59,7 @@ struct TDesktopServices::TImpl
     TGamepads gamepads;
     TCanvas canvas{0, 0};  // openDisplay gives it its size: 2 MB not to fault in twice
     std::unique_ptr<TDisplay> display;
+    TDisplayPlace start;
     std::unique_ptr<TFrameTimer> timer;
 
     std::chrono::steady_clock::time_point lastPump;
@@ -201,7 +202,17 @@ void TDesktopServices::openDisplay(int width, int height, int depth, int rate)
     impl_->keepTime();
     impl_->display.reset();  // it shows the canvas about to be replaced
     impl_->canvas = TCanvas(width, height);
-    impl_->display = std::make_unique<TDisplay>(impl_->canvas, depth, rate);
+    impl_->display = std::make_unique<TDisplay>(impl_->canvas, depth, rate, impl_->start);
+}
+
+void TDesktopServices::startDisplayAt(const TDisplayPlace& place)
+{
+    impl_->start = place;
+}
+
+TDisplayPlace TDesktopServices::displayPlace() const
+{
+    return impl_->display ? impl_->display->place() : impl_->start;
 }
 
 void TDesktopServices::hideCursor()
@@ -257,6 +268,16 @@ void TDesktopServices::pauseSound(bool paused)
 {
     impl_->keepTime();
     impl_->audio.pause(paused);
+}
+
+void TDesktopServices::setMuted(bool muted)
+{
+    impl_->audio.mixer().setMuted(muted);
+}
+
+bool TDesktopServices::muted()
+{
+    return impl_->audio.mixer().muted();
 }
 
 bool TDesktopServices::isKeyDown(int key)

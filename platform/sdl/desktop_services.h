@@ -6,6 +6,7 @@
 #include <platform/sdl/lost_display.h>     // TDisplayLost
 #include <platform/sdl/signal_handlers.h>  // TFaultSignal, installFaultHandlers
 
+#include <platform/display_place.h>
 #include <platform/services.h>
 
 #include <memory>
@@ -24,6 +25,12 @@ public:
     // Closes display and sound; a display mode the game changed is put back.
     ~TDesktopServices() override;
 
+    // Where openDisplay puts the display: full screen (as it is unless told) or in its window,
+    // and the window Alt+Enter brings back.
+    void startDisplayAt(const TDisplayPlace& place);
+    // How the display stands now; before openDisplay, where it will open.
+    TDisplayPlace displayPlace() const;
+
     void openDisplay(int width, int height, int depth, int rate) override;
     void hideCursor() override;
     TCanvas& canvas() override;
@@ -35,6 +42,8 @@ public:
     void setChannelPan(TChannel channel, float pan) override;
     void playSound(const TSoundPtr& sound, TChannel channel) override;
     void pauseSound(bool paused) override;
+    void setMuted(bool muted) override;
+    bool muted() override;
 
     bool isKeyDown(int key) override;
     int keyHitCount(int key) override;

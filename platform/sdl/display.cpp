@@ -72,7 +72,7 @@ void setIcon(SDL_Window* window)
 
 }  // namespace
 
-TDisplay::TDisplay(TCanvas& frame, int depth, int rate) : frame_(frame)
+TDisplay::TDisplay(TCanvas& frame, int depth, int rate, const TDisplayPlace& start) : frame_(frame)
 {
     const int width = frame.width();
     const int height = frame.height();
@@ -97,6 +97,12 @@ TDisplay::TDisplay(TCanvas& frame, int depth, int rate) : frame_(frame)
         rootWidth_ = std::max(rootWidth_, monitor.x + monitor.w);
         rootHeight_ = std::max(rootHeight_, monitor.y + monitor.h);
     }
+    if (start.window)
+    {
+        const TWindowRect w =
+            fitWindow(*start.window, rootWidth_, rootHeight_, minimumWidth, minimumHeight);
+        windowed_ = TScreenRect{w.x, w.y, w.width, w.height};
+    }
     made_ = {bounds.x, bounds.y, mode ? width : bounds.w, mode ? height : bounds.h};
     const bool openGl = facts.gpu || facts.asked == TPresentKind::renderer;
     const std::uint32_t windowFlags = (openGl ? SDL_WINDOW_OPENGL : 0) | SDL_WINDOW_HIDDEN;
@@ -119,11 +125,13 @@ TDisplay::TDisplay(TCanvas& frame, int depth, int rate) : frame_(frame)
     }
     else if (x11_->hasWindowManager())
         fullScreenFlags_ = SDL_WINDOW_FULLSCREEN_DESKTOP;
-    if (fullScreenFlags_ != 0)
+    if (fullScreenFlags_ != 0 && start.fullScreen)
         SDL_SetWindowFullscreen(window_.get(), fullScreenFlags_);
+    else if (!start.fullScreen)
+        toggleFullScreen();  // to the window, before it is shown
     SDL_ShowWindow(window_.get());
     // A mode the system listed but then refused to set: the desktop's mode, scaled.
-    if (mode && !showsMode(window_.get(), *mode))
+    if (fullScreen_ && mode && !showsMode(window_.get(), *mode))
     {
         fullScreenFlags_ = x11_->hasWindowManager() ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
         SDL_SetWindowFullscreen(window_.get(), fullScreenFlags_);
@@ -233,6 +241,30 @@ void TDisplay::toggleFullScreen()
     }
     showCursorForState();
     pictureLost_ = true;
+}
+
+TDisplayPlace TDisplay::place() const
+{
+    TDisplayPlace place;
+    place.fullScreen = fullScreen_;
+    if (!fullScreen_)
+    {
+        TWindowRect window;
+        SDL_GetWindowPosition(window_.get(), &window.x, &window.y);
+        SDL_GetWindowSize(window_.get(), &window.width, &window.height);
+        // The corner of the window manager's frame around it: a window not yet shown, as the
+        // next run's is, is placed by its frame, SDL knowing no frame to allow for yet.
+        int top = 0, left = 0, bottom = 0, right = 0;
+        if (SDL_GetWindowBordersSize(window_.get(), &top, &left, &bottom, &right) == 0)
+        {
+            window.x -= left;
+            window.y -= top;
+        }
+        place.window = window;
+    }
+    else if (windowed_)
+        place.window = TWindowRect{windowed_->x, windowed_->y, windowed_->w, windowed_->h};
+    return place;
 }
 
 void TDisplay::handleEvent(const SDL_Event& event)

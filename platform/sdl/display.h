@@ -3,6 +3,7 @@
 #pragma once
 
 #include <platform/canvas.h>
+#include <platform/display_place.h>
 #include <platform/present/screen_rect.h>
 #include <platform/sdl/present_choice.h>
 
@@ -27,8 +28,10 @@ public:
     // QUORVELDAN_PRESENT=gpu|surface|present|own. Throws TStartupError when the window cannot
     // be made or no way of presenting (or not the one chosen by hand) gives a picture.
     // frame must outlive the display and keep its pixels: assigning to it moves them, so a
-    // display showing a canvas about to be replaced is closed first.
-    TDisplay(TCanvas& frame, int depth, int rate);
+    // display showing a canvas about to be replaced is closed first. Started with
+    // start.fullScreen false it opens in its window instead; start.window, fitted to the
+    // desktop, is that window and the one Alt+Enter brings back.
+    TDisplay(TCanvas& frame, int depth, int rate, const TDisplayPlace& start = {});
     ~TDisplay();
     TDisplay(const TDisplay&) = delete;
     TDisplay& operator=(const TDisplay&) = delete;
@@ -47,6 +50,8 @@ public:
     // Window events (exposed, resized, shown) and the X screen's size changes, an exclusive
     // mode's included.
     void handleEvent(const SDL_Event& event);
+    // Full screen or not, and the window: as it is now, or as the player last left it.
+    TDisplayPlace place() const;
     // Why the connection to the display broke, where SDL tells of it only as SDL_QUIT (the
     // Wayland compositor gone); empty while it holds.
     std::string brokenConnection() const;

@@ -130,8 +130,21 @@ void TMixer::mixInto(std::int16_t* out, int frames)
             mixVoice(voice, sum, count);
         std::int16_t* block = out + std::size_t(done) * 2;
         for (int i = 0; i < count * 2; ++i)
-            block[i] = std::int16_t(std::lrint(std::clamp(sum[i], -32768.0, 32767.0)));
+            block[i] = muted_ ? std::int16_t(0)
+                              : std::int16_t(std::lrint(std::clamp(sum[i], -32768.0, 32767.0)));
     }
+}
+
+void TMixer::setMuted(bool muted)
+{
+    std::lock_guard lock(mutex_);
+    muted_ = muted;
+}
+
+bool TMixer::muted() const
+{
+    std::lock_guard lock(mutex_);
+    return muted_;
 }
 
 bool TMixer::sounding() const

@@ -42,6 +42,10 @@ public:
     // oldest giving way). A null sound or an unknown channel does nothing.
     void playSound(const TSoundPtr& sound, TChannel channel);
 
+    // Muted, the voices step on as they would and the output is silence.
+    void setMuted(bool muted);
+    bool muted() const;
+
     // Fills frames * 2 samples (left, right); the sum saturates at the int16_t range.
     void mixInto(std::int16_t* out, int frames);
 
@@ -78,4 +82,5 @@ private:
     std::vector<TVoice> channels_;              // channel n is channels_[n - 1]
     std::array<TVoice, maxOneShots> oneShots_;  // the fresh channels of noChannel plays
     std::uint64_t plays_ = 0;
+    bool muted_ = false;
 };
