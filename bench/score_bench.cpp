@@ -1,5 +1,6 @@
 // The score table with ten long games in it: what a save at game over costs (lock, read and
 // merge, write, flush, rename, flush the folder) and how big the file is.
+#include <tests/support/offscreen_check.h>
 #include <tests/support/temp_folder.h>
 
 #include <game/scores/score_file.h>
@@ -34,7 +35,7 @@ TScoreEntry entry(std::int32_t score, std::mt19937& random)
 void saveAtGameOver(benchmark::State& state)
 {
     const TTempFolder temp;
-    TScoreKeeper keeper(temp.folder(), "", [](const std::string&) {});
+    TScoreKeeper keeper(temp.folder(), "", [](const std::string&) {}, CheckOffscreen);
     std::mt19937 random(16);
     std::int32_t score = 1000;
     for (int e = 0; e < 10; ++e)
@@ -52,7 +53,7 @@ void saveAtGameOver(benchmark::State& state)
 void readAtStart(benchmark::State& state)
 {
     const TTempFolder temp;
-    TScoreKeeper keeper(temp.folder(), "", [](const std::string&) {});
+    TScoreKeeper keeper(temp.folder(), "", [](const std::string&) {}, CheckOffscreen);
     std::mt19937 random(16);
     for (int e = 0; e < 10; ++e)
         keeper.Record(entry(1000 + e, random));

@@ -1,11 +1,14 @@
 // The game's entry point on the desktop.
 #include <game/run_game.h>
 #include <game/scores/recorded_keys.h>
+#include <game/scores/recording_check.h>
 #include <game/scores/score_keeper.h>
 #include <game/scores/score_recorder.h>
 #include <game/scores/table_commands.h>
 
+#include <platform/decimal.h>
 #include <platform/exit_status.h>
+#include <platform/headless/headless_services.h>
 #include <platform/sdl/desktop_services.h>
 #include <platform/storage/user_record.h>
 
@@ -58,23 +61,22 @@ void report(const std::string& line)
 // "1" .. "10"; 0 for anything else.
 int placeNumber(std::string_view text)
 {
-    if (text.empty() || text.size() > 2 || text[0] == '0')
-        return 0;
-    int place = 0;
-    for (char c : text)
-    {
-        if (c < '0' || c > '9')
-            return 0;
-        place = place * 10 + (c - '0');
-    }
-    return place <= int(TScoreTable::places) ? place : 0;
+    return int(readDecimal(text, 1, TScoreTable::places).value_or(0));
+}
+
+// A recorded game played again offscreen, as fast as it goes, to see it is the one entered.
+bool checkOffscreen(const TScoreEntry& entry, std::string& why)
+{
+    THeadlessServices headless;
+    headless.beginPass = [](TKeyboard&) { return true; };
+    return CheckRecording(headless, entry, why);
 }
 
 void playGame()
 {
     std::string noFolderWhy;
     const std::string folder = TableFolder(noFolderWhy);
-    TScoreKeeper keeper(folder, noFolderWhy, report);
+    TScoreKeeper keeper(folder, noFolderWhy, report, checkOffscreen);
     keeper.Load();
     // The services close the display and sound when they go out of scope, before any
     // message main prints, so the desktop is back by then.
@@ -141,7 +143,7 @@ int main(int argc, char** argv)
         return exitDone;
     }
     if (argc == 2 && first == "--scores")
-        return PrintScores(report);
+        return run([] { return PrintScores(checkOffscreen, report); });
     if (first == "--watch" && argc <= 3)
     {
         const int place = argc == 3 ? placeNumber(argv[2]) : 1;
@@ -155,7 +157,8 @@ int main(int argc, char** argv)
             [place]
             {
                 return WatchGame(
-                    place, [] { return std::make_unique<TDesktopServices>(); }, report);
+                    place, [] { return std::make_unique<TDesktopServices>(); }, checkOffscreen,
+                    report);
             });
     }
     if (argc > 1)

@@ -1,5 +1,6 @@
 // Games recorded as they are played and entered in the table, played again from the table by
 // the check the game makes and by the replay program.
+#include <tests/support/offscreen_check.h>
 #include <tests/support/replay_harness.h>
 #include <tests/support/temp_folder.h>
 
@@ -81,8 +82,9 @@ struct TRecordedRun
 TRecordedRun recordGames(const std::vector<TLine>& lines, const std::string& folder)
 {
     TRecordedRun run;
-    TScoreKeeper keeper(folder, "",
-                        [&run](const std::string& line) { run.reports.push_back(line); });
+    TScoreKeeper keeper(
+        folder, "", [&run](const std::string& line) { run.reports.push_back(line); },
+        CheckOffscreen);
     keeper.Load();
     std::filesystem::current_path(QUORVELDAN_BUILD_DIR);
     THeadlessServices headless;
@@ -164,7 +166,7 @@ TEST(Recording, APendingSpaceSavesTheGameAndStartsTheNextOnTheSamePass)
     EXPECT_EQ(run.table.Entries()[0].score, 100);
     EXPECT_EQ(run.table.Entries()[0].recording->Ticks(), over - 1);
     std::string why;
-    EXPECT_TRUE(CheckRecording(run.table.Entries()[0], why)) << why;
+    EXPECT_TRUE(CheckOffscreen(run.table.Entries()[0], why)) << why;
     // The new game began at once and is under way: its note is the best line.
     EXPECT_EQ(run.notes[std::size_t(over - 1)], "Best: 100 by tester");
 
@@ -177,7 +179,7 @@ TEST(Recording, TheCheckRefusesAGameThatIsNotTheOneEntered)
     const TTempFolder temp;
     const TScoreEntry recorded = recordGames(starThenGameOver, temp.folder()).table.Entries()[0];
     std::string why;
-    EXPECT_TRUE(CheckRecording(recorded, why)) << why;
+    EXPECT_TRUE(CheckOffscreen(recorded, why)) << why;
 
     struct Case
     {
@@ -218,14 +220,14 @@ TEST(Recording, TheCheckRefusesAGameThatIsNotTheOneEntered)
         TScoreEntry entry = recorded;
         c.edit(entry);
         why.clear();
-        EXPECT_EQ(CheckRecording(entry, why), c.passes);
+        EXPECT_EQ(CheckOffscreen(entry, why), c.passes);
         EXPECT_EQ(why, c.why);
     }
 }
 
 TEST(Recording, AGameStartedDuringARingingBonusKeepsItsStart)
 {
-    TScoreKeeper keeper("", "no folder", [](const std::string&) {});
+    TScoreKeeper keeper("", "no folder", [](const std::string&) {}, CheckOffscreen);
     THeadlessServices headless;
     TKeyTap tap(headless);
     std::filesystem::current_path(QUORVELDAN_BUILD_DIR);

@@ -1,5 +1,6 @@
 // The score table on disk: where it lives, how it is saved, and what happens to a table the
 // game cannot read or a folder it cannot write.
+#include <tests/support/offscreen_check.h>
 #include <tests/support/temp_folder.h>
 
 #include <game/scores/score_file.h>
@@ -45,7 +46,8 @@ std::string fileText(const fs::path& path)
 struct TKeeperRig
 {
     explicit TKeeperRig(const std::string& folder, const std::string& noFolderWhy = "")
-        : keeper(folder, noFolderWhy, [this](const std::string& line) { reports.push_back(line); })
+        : keeper(folder, noFolderWhy, [this](const std::string& line) { reports.push_back(line); },
+                 CheckOffscreen)
     {
     }
     std::vector<std::string> reports;
@@ -288,7 +290,8 @@ TEST(ScoreKeeper, TwoWritersBothGetTheirScoresIn)
             char none;
             if (read(gate[0], &none, 1) != 0)  // returns once the parent closes its end
                 _exit(4);
-            TScoreKeeper keeper(temp.folder(), "", [](const std::string&) { _exit(3); });
+            TScoreKeeper keeper(temp.folder(), "", [](const std::string&) { _exit(3); },
+                                CheckOffscreen);
             for (int g = 1; g <= gamesEach; ++g)
                 keeper.Record(game(1000 * g + w, "writer" + std::to_string(w)));
             _exit(0);

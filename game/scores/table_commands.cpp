@@ -1,8 +1,8 @@
 // game/scores/table_commands.cpp
 #include <game/scores/table_commands.h>
 
-#include <game/scores/recorded_keys.h>
 #include <game/scores/recording_check.h>
+#include <game/scores/score_file.h>
 
 #include <platform/exit_status.h>
 #include <platform/program_folder.h>
@@ -15,17 +15,23 @@
 namespace
 {
 
-// The table as it is on disk. False after telling why.
-bool readTable(TScoreTable& table, std::string& path, const TScoreKeeper::TReport& report)
+// The table as it is on disk, or what is whole of a damaged one. False after telling why.
+bool readTable(TScoreTable& table, std::string& path, const TRecordingCheck& check,
+               const TScoreKeeper::TReport& report)
 {
     std::string why;
     const std::string folder = TableFolder(why);
     if (folder.empty())
         return true;  // nowhere a table could be: an empty one
     path = folder + "/" + TScoreKeeper::tableName;
-    if (ReadScoreTable(path, table, why))
+    // The check plays the salvaged games from data/ beside the program.
+    enterProgramFolder();
+    if (ReadScoreTable(path, table, why, check))
         return true;
-    report(path + ": " + why);
+    report(path + ": " + why +
+           (table.Entries().empty() ? ""
+                                    : "; the " + std::to_string(table.Entries().size()) +
+                                          " games before the damage are kept"));
     return false;
 }
 
@@ -36,25 +42,24 @@ std::string TableFolder(std::string& why)
     return gameDataFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), why);
 }
 
-int PrintScores(const TScoreKeeper::TReport& report)
+int PrintScores(const TRecordingCheck& check, const TScoreKeeper::TReport& report)
 {
     TScoreTable table;
     std::string path;
-    if (!readTable(table, path, report))
-        return exitCannotRun;
+    const bool whole = readTable(table, path, check, report);
     int place = 0;
     for (const TScoreEntry& entry : table.Entries())
-        std::printf("%d %d %s %s\n", ++place, int(entry.score), entry.when.c_str(),
-                    entry.name.c_str());
-    return exitDone;
+        std::printf("%d %d %s %s %s\n", ++place, int(entry.score), entry.when.c_str(),
+                    entry.name.c_str(), EndingName(entry.ending).data());
+    return whole ? exitDone : exitCannotRun;
 }
 
 int WatchGame(int place, const std::function<std::unique_ptr<TServices>()>& openServices,
-              const TScoreKeeper::TReport& report)
+              const TRecordingCheck& check, const TScoreKeeper::TReport& report)
 {
     TScoreTable table;
     std::string path;
-    if (!readTable(table, path, report))
+    if (!readTable(table, path, check, report) && table.Entries().empty())
         return exitCannotRun;
     if (std::size_t(place) > table.Entries().size())
     {
@@ -65,30 +70,22 @@ int WatchGame(int place, const std::function<std::unique_ptr<TServices>()>& open
     const TScoreEntry& entry = table.Entries()[std::size_t(place - 1)];
     enterProgramFolder();
     std::string why;
-    if (!CheckRecording(entry, why))
+    if (!check(entry, why))
     {
         report("the game at place " + std::to_string(place) + " in " + path +
                " is not shown: " + why);
         return exitCannotRun;
     }
-    std::int64_t ticks = 0;
-    std::int32_t score = 0;
+    TPlayedAgain played;
     {
         const std::unique_ptr<TServices> desktop = openServices();
-        TRecordedKeys services(*desktop, *entry.recording);
-        TRunHooks hooks;
-        hooks.afterPass = [&](const TGame& game)
-        {
-            ++ticks;
-            score = game.score;
-        };
-        RunProgram(services, hooks, StartOf(*entry.recording));
+        played = PlayAgain(*desktop, *entry.recording);
     }
     // Escape may end it sooner; played to its end, it is the game the check played.
-    if (ticks == entry.recording->Ticks() && score != entry.score)
+    if (played.ticks == entry.recording->Ticks() && played.score != entry.score)
     {
-        report("the game at place " + std::to_string(place) + " ended on " + std::to_string(score) +
-               ", not " + std::to_string(entry.score));
+        report("the game at place " + std::to_string(place) + " ended on " +
+               std::to_string(played.score) + ", not " + std::to_string(entry.score));
         return exitCannotRun;
     }
     return exitDone;
