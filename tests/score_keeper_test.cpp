@@ -135,9 +135,9 @@ TEST(ScoreKeeper, DamagedTablesAreKeptAsideAndANewOneStarts)
             return t;
         }());
     const Case cases[] = {
-        {good.substr(0, good.size() - 3), "truncated at line 4"},
+        {good.substr(0, good.size() - 3), "line 4: not a recording's start"},
         {"GIF89a\n", "not a score table"},
-        {"quorveldan scores 7\nentries 0\n", "version 7 is newer than this game reads (1)"},
+        {"quorveldan scores 7\nentries 0\n", "version 7 is newer than this game reads (2)"},
         {"", "truncated at line 1"},
         {std::string(maxScoreFileBytes + 1, 'x'), "file too large"},
     };
@@ -177,7 +177,7 @@ TEST(ScoreKeeper, TableDamagedDuringPlayIsKeptAsideAtTheSave)
     std::ofstream(temp.folder() + "/scores.txt") << "quorveldan scores 1\nentr";
     EXPECT_EQ(rig.keeper.Record(game(200)), 2);  // the table of the session goes on
     ASSERT_EQ(rig.reports.size(), 1u);
-    EXPECT_NE(rig.reports[0].find("truncated at line 2"), std::string::npos) << rig.reports[0];
+    EXPECT_NE(rig.reports[0].find("line 2: not an entry count"), std::string::npos) << rig.reports[0];
     EXPECT_EQ(fileText(temp.folder() + "/scores.txt.damaged"), "quorveldan scores 1\nentr");
     EXPECT_EQ(rig.keeper.Table().Entries().size(), 2u);
 }

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
+#include <optional>
 
 namespace
 {
@@ -89,13 +91,29 @@ void TScoreKeeper::Load()
 {
     if (folder_.empty())
         return;
+    // Under the lock when the folder is there to hold it, so that a damaged table is kept
+    // aside and its salvage saved before another copy's save can come between. Reading alone
+    // needs none: a folder that cannot take the lock file cannot be saved to either.
+    std::optional<TFileLock> lock;
+    std::error_code noFolder;
+    if (std::filesystem::is_directory(folder_, noFolder))
+        lock.emplace(folder_ + "/" + lockName);
     std::string why;
     int error = 0;
     TScoreTable table;
-    if (ReadCurrent(table, why, error))
+    bool setAside = false;
+    if (ReadCurrent(table, why, error, setAside))
         table_ = std::move(table);
     else
         GiveUpSaving(why, error);
+    // The entries saved from a damaged table are the new one's from the start: a game that
+    // ends before its first save loses none of them.
+    if (setAside && !table_.Entries().empty() && lock && lock->held() &&
+        !replaceFile(TablePath(), FormatScoreTable(table_), why))
+    {
+        error = errno;
+        GiveUpSaving("cannot save the scores: " + why, error);
+    }
     if (!notSavedWhy_.empty())
         notice_ = "The scores are not saved: " + notSavedWhy_;
 }
@@ -107,7 +125,8 @@ std::string TScoreKeeper::TakeNotice()
     return notice;
 }
 
-bool TScoreKeeper::ReadCurrent(TScoreTable& table, std::string& why, int& error)
+bool TScoreKeeper::ReadCurrent(TScoreTable& table, std::string& why, int& error,
+                               bool& setAside)
 {
     const std::string path = TablePath();
     std::string text;
@@ -140,6 +159,7 @@ bool TScoreKeeper::ReadCurrent(TScoreTable& table, std::string& why, int& error)
             (kept == 0 ? std::string()
                        : " with the " + std::to_string(kept) + " games read whole before it"));
     notice_ = "The old score table was damaged: kept as " + FileName(aside);
+    setAside = true;
     table = table_;
     EnterMissing(table, salvaged);
     return true;
@@ -184,7 +204,8 @@ int TScoreKeeper::Record(TScoreEntry entry)
     removeStaleTemporaries(TablePath());
     TScoreTable merged;
     int error = 0;
-    if (!ReadCurrent(merged, why, error))
+    bool setAside = false;
+    if (!ReadCurrent(merged, why, error, setAside))
     {
         GiveUpSaving(why, error);
         return table_.Enter(std::move(entry));

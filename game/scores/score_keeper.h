@@ -31,7 +31,7 @@ public:
 
     // Reads the table. A missing file is an empty table; a damaged, foreign or newer one is
     // told, kept aside under a name that says damaged, and a new table starts with what
-    // SalvageScoreTable keeps of it.
+    // SalvageScoreTable keeps of it, saved at once.
     void Load();
     // Enters the game and saves the table when it entered; the place it took, or 0. A game
     // that ended by a quit waits at most quitLockWait for the lock; when it has to give up, the
@@ -49,7 +49,8 @@ public:
 private:
     // The table on disk, merged with table_ once a damaged one is kept aside; false when it can
     // be neither read nor put out of the way, with the reason in why and the system's error.
-    bool ReadCurrent(TScoreTable& table, std::string& why, int& error);
+    // setAside tells that a damaged one was.
+    bool ReadCurrent(TScoreTable& table, std::string& why, int& error, bool& setAside);
     // error: the system's error that stopped the save, 0 for one it does not say.
     void GiveUpSaving(const std::string& why, int error);
 
