@@ -3,9 +3,12 @@
 #include <tests/support/offscreen_check.h>
 #include <tests/support/temp_folder.h>
 
+#include <game/scores/recording_check.h>
 #include <game/scores/score_file.h>
 #include <game/scores/score_keeper.h>
+#include <game/scores/score_recorder.h>
 
+#include <platform/headless/headless_services.h>
 #include <platform/storage/data_folder.h>
 #include <platform/storage/replace_file.h>
 
@@ -61,6 +64,37 @@ std::vector<std::string> folderNames(const fs::path& folder)
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+// The replay's star drop, then the bar lifted at its rest tilt until the game ends: played
+// again offscreen to find its score, and entered as over at its game over or as quit at tick
+// quitAt. A bonus still ringing at its start (bonusStars) adds to its score.
+TScoreEntry playedGame(std::int32_t bonusStars, std::int64_t quitAt = 0)
+{
+    TRecording recording;
+    recording.bonusStars = bonusStars;
+    recording.bellTimer = bonusStars == 0 ? 0 : 3;
+    recording.Append(0, 30);
+    recording.Append(heldUp, 100);
+    recording.Append(0, 12);
+    recording.Append(heldA | heldUp, quitAt == 0 ? 5000 : quitAt - 142);
+    std::filesystem::current_path(QUORVELDAN_BUILD_DIR);
+    THeadlessServices headless;
+    headless.beginPass = [](TKeyboard&) { return true; };
+    const TPlayedAgain played = PlayAgain(headless, recording);
+    TScoreEntry entry = game(played.score);
+    entry.ending = quitAt == 0 ? TEnding::over : TEnding::quit;
+    if (quitAt == 0)
+    {
+        // Cut at the game over.
+        recording = TRecording();
+        recording.Append(0, 30);
+        recording.Append(heldUp, 100);
+        recording.Append(0, 12);
+        recording.Append(heldA | heldUp, played.overAt - 142);
+    }
+    entry.recording = recording;
+    return entry;
 }
 
 }  // namespace
@@ -166,6 +200,78 @@ TEST(ScoreKeeper, DamagedTablesAreKeptAsideAndANewOneStarts)
         ASSERT_TRUE(ReadScoreTable(table, onDisk, why)) << why;
         EXPECT_EQ(onDisk.Entries().size(), 1u);
     }
+}
+
+// A table damaged in one place: every entry read whole before the damage whose recording gives
+// its score starts the new table, saved at once; the file is kept aside as it was.
+TEST(ScoreKeeper, ADamagedTableKeepsItsWholeEntriesBeforeTheDamage)
+{
+    TScoreTable table;
+    const TScoreEntry entries[] = {playedGame(2, 400), playedGame(0), playedGame(0, 300)};
+    for (const TScoreEntry& e : entries)
+        table.Enter(e);
+    ASSERT_EQ(table.Entries().size(), 3u);
+    ASSERT_EQ(table.Entries()[0].score, 300);
+    ASSERT_EQ(table.Entries()[1].ending, TEnding::over);
+    const std::string text = FormatScoreTable(table);
+    const std::size_t last = text.rfind("\nentry ") + 1;
+    const std::size_t lastStart = text.find("start", last);
+    const std::size_t middle = text.find("\nentry ") + 1;
+    const std::size_t middleSecond = text.find("\nentry ", middle) + 1;
+    std::string badMiddle = text, wrongScore = text.substr(0, text.size() - 4);
+    badMiddle.replace(middleSecond + 6, 3, "1O0");
+    wrongScore.replace(wrongScore.find("entry 300 ") + 6, 3, "400");
+    struct Case
+    {
+        const char* what;
+        std::string text;
+        std::vector<std::size_t> kept;  // places of the table, from 0
+    };
+    const Case cases[] = {
+        {"cut inside the last entry's line", text.substr(0, last + 8), {0, 1}},
+        {"cut after that line", text.substr(0, text.find('\n', last) + 1), {0, 1}},
+        {"cut inside its start", text.substr(0, lastStart + 7), {0, 1}},
+        {"cut inside a key run", text.substr(0, text.find('\n', lastStart) + 3), {0, 1}},
+        {"cut before its end", text.substr(0, text.size() - 4), {0, 1}},
+        {"cut inside its end", text.substr(0, text.size() - 2), {0, 1}},
+        {"a bad middle entry", badMiddle, {0}},
+        {"a recording that does not give its score", wrongScore, {1}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const TTempFolder temp;
+        const std::string path = temp.folder() + "/scores.txt";
+        std::ofstream(path) << c.text;
+        TKeeperRig rig(temp.folder());
+        rig.keeper.Load();
+        ASSERT_EQ(rig.reports.size(), 1u);
+        EXPECT_NE(rig.reports[0].find("a new table starts with the " +
+                                      std::to_string(c.kept.size()) + " games read whole"),
+                  std::string::npos)
+            << rig.reports[0];
+        std::vector<TScoreEntry> want;
+        for (const std::size_t place : c.kept)
+            want.push_back(table.Entries()[place]);
+        EXPECT_EQ(rig.keeper.Table().Entries(), want);
+        EXPECT_EQ(rig.keeper.TakeNotice(),
+                  "The old score table was damaged: kept as scores.txt.damaged");
+        EXPECT_EQ(rig.keeper.TakeNotice(), "");
+        EXPECT_EQ(fileText(path + ".damaged"), c.text);
+        TScoreTable onDisk;
+        std::string why;
+        ASSERT_TRUE(ReadScoreTable(path, onDisk, why)) << why;
+        EXPECT_EQ(onDisk, rig.keeper.Table());
+    }
+
+    // Without its final newline the table is whole.
+    const TTempFolder temp;
+    std::ofstream(temp.folder() + "/scores.txt") << text.substr(0, text.size() - 1);
+    TKeeperRig rig(temp.folder());
+    rig.keeper.Load();
+    EXPECT_TRUE(rig.reports.empty());
+    EXPECT_EQ(rig.keeper.Table(), table);
+    EXPECT_EQ(folderNames(temp.folder()), (std::vector<std::string>{"scores.lock", "scores.txt"}));
 }
 
 TEST(ScoreKeeper, TableDamagedDuringPlayIsKeptAsideAtTheSave)
@@ -377,4 +483,91 @@ TEST(ScoreKeeper, KilledWhileSavingLeavesTheOldTableOrTheNew)
     // Most kills land inside a write: the loop tests what it means to.
     EXPECT_GT(caughtMidway, tries / 4);
     std::printf("%d kills, %d of them during a write\n", tries, caughtMidway);
+}
+
+// The game's quit path, killed at random moments while it saves: a ten-entry table of long
+// games, and a game quit over and over, each a new best, so that every quit rewrites the table.
+// What is on disk after each kill is one whole table, the one before the quit or the one after.
+TEST(ScoreKeeper, KilledWhileSavingAQuitLeavesTheOldTableOrTheNew)
+{
+    const TTempFolder temp;
+    const std::string path = temp.folder() + "/scores.txt";
+    {
+        TKeeperRig rig(temp.folder());
+        std::mt19937 random(16);
+        for (int e = 0; e < 10; ++e)
+        {
+            TScoreEntry entry = game(1000 + e);
+            entry.recording = TRecording();
+            for (std::int64_t ticks = 0; ticks < 108'000;)
+            {
+                const std::int64_t run = 1 + std::int64_t(random() % 23);
+                entry.recording->Append(std::uint8_t(random() % 16), run);
+                ticks += run;
+            }
+            rig.keeper.Record(entry);
+        }
+    }
+    std::filesystem::current_path(QUORVELDAN_BUILD_DIR);
+
+    constexpr int tries = 150;
+    std::mt19937 random(17);
+    int caughtMidway = 0;
+    std::int32_t best = 1009;
+    for (int attempt = 0; attempt < tries; ++attempt)
+    {
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+        {
+            close(ready[0]);
+            TScoreKeeper keeper(temp.folder(), "", [](const std::string&) { _exit(3); },
+                                CheckOffscreen);
+            keeper.Load();
+            THeadlessServices headless;
+            TKeyTap tap(headless);
+            const TAssets assets = LoadAssets(headless);
+            TScoreRecorder recorder(keeper, tap, "quitter",
+                                    [] { return std::string("2026-12-17 10:00"); });
+            const TRunHooks hooks = recorder.Hooks();
+            // The kill's moment counts from here, however long the start took.
+            if (write(ready[1], "!", 1) != 1)
+                _exit(4);
+            for (std::int32_t score = keeper.Table().Entries()[0].score + 1;; ++score)
+            {
+                TGame played(tap, assets);
+                played.NewGame();
+                hooks.afterNewGame(played);
+                played.Update();
+                played.score = score;
+                hooks.afterUpdate(played);
+                hooks.end(played);  // Escape, a stop signal, the window closed
+            }
+        }
+        close(ready[1]);
+        char started = 0;
+        ASSERT_EQ(read(ready[0], &started, 1), 1) << "the quitting process did not start";
+        close(ready[0]);
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 40000));
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the quitting process failed on its own";
+
+        std::string bytes, why;
+        ASSERT_EQ(readOwnFile(path, maxScoreFileBytes, bytes, why), TReadResult::read) << why;
+        TScoreTable table;
+        ASSERT_TRUE(ParseScoreTable(bytes, table, why)) << "after try " << attempt << ": " << why;
+        ASSERT_EQ(table.Entries().size(), 10u);
+        // Each quit saved is one more best than the table before it held.
+        EXPECT_GE(table.Entries()[0].score, best);
+        best = table.Entries()[0].score;
+        caughtMidway += folderNames(temp.folder()).size() > 2;
+    }
+    EXPECT_GT(best, 1009) << "no quit was ever saved";
+    EXPECT_GT(caughtMidway, tries / 4);  // most kills land inside a save
+    std::printf("%d kills, %d of them during a write, %d quits saved\n", tries, caughtMidway,
+                best - 1009);
 }

@@ -102,7 +102,7 @@ void TScoreKeeper::Load()
     int error = 0;
     TScoreTable table;
     bool setAside = false;
-    if (ReadCurrent(table, why, error, setAside))
+    if (ReadCurrent(table, why, error, setAside, check_))
         table_ = std::move(table);
     else
         GiveUpSaving(why, error);
@@ -126,7 +126,7 @@ std::string TScoreKeeper::TakeNotice()
 }
 
 bool TScoreKeeper::ReadCurrent(TScoreTable& table, std::string& why, int& error,
-                               bool& setAside)
+                               bool& setAside, const TRecordingCheck& check)
 {
     const std::string path = TablePath();
     std::string text;
@@ -138,7 +138,7 @@ bool TScoreKeeper::ReadCurrent(TScoreTable& table, std::string& why, int& error,
     case TReadResult::read:
         if (ParseScoreTable(text, table, wrong))
             return true;
-        salvaged = SalvageScoreTable(table, check_);
+        salvaged = SalvageScoreTable(table, check);
         break;
     case TReadResult::unfit: break;
     case TReadResult::failed:
@@ -205,7 +205,15 @@ int TScoreKeeper::Record(TScoreEntry entry)
     TScoreTable merged;
     int error = 0;
     bool setAside = false;
-    if (!ReadCurrent(merged, why, error, setAside))
+    // A quit does not wait for games played again: of a table damaged since it was read, it
+    // keeps the entries this session knows already (all of them stay in the damaged file).
+    const TRecordingCheck known = [this](const TScoreEntry& salvaged, std::string&)
+    {
+        const auto& had = table_.Entries();
+        return std::find(had.begin(), had.end(), salvaged) != had.end();
+    };
+    if (!ReadCurrent(merged, why, error, setAside,
+                     entry.ending == TEnding::quit ? known : check_))
     {
         GiveUpSaving(why, error);
         return table_.Enter(std::move(entry));

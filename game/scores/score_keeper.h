@@ -34,8 +34,10 @@ public:
     // SalvageScoreTable keeps of it, saved at once.
     void Load();
     // Enters the game and saves the table when it entered; the place it took, or 0. A game
-    // that ended by a quit waits at most quitLockWait for the lock; when it has to give up, the
-    // table on disk stays as it was.
+    // that ended by a quit takes no longer than a save at its game over, and a lock held
+    // elsewhere: it waits at most quitLockWait for that, then gives up and the table on disk
+    // stays as it was; of a table damaged since Load it keeps only the entries this session
+    // knows, without playing any again.
     int Record(TScoreEntry entry);
     const TScoreTable& Table() const { return table_; }
     std::string TablePath() const { return folder_ + "/" + tableName; }
@@ -49,8 +51,9 @@ public:
 private:
     // The table on disk, merged with table_ once a damaged one is kept aside; false when it can
     // be neither read nor put out of the way, with the reason in why and the system's error.
-    // setAside tells that a damaged one was.
-    bool ReadCurrent(TScoreTable& table, std::string& why, int& error, bool& setAside);
+    // setAside tells that a damaged one was; check passes its entries worth keeping.
+    bool ReadCurrent(TScoreTable& table, std::string& why, int& error, bool& setAside,
+                     const TRecordingCheck& check);
     // error: the system's error that stopped the save, 0 for one it does not say.
     void GiveUpSaving(const std::string& why, int error);
 
