@@ -27,7 +27,8 @@ fail()
 run()
 {
     rm -f "$work/sound.raw"
-    env -u WAYLAND_DISPLAY XDG_DATA_HOME="$work/share" DISPLAY=/nonexistent/x11:0 \
+    env -u WAYLAND_DISPLAY XDG_DATA_HOME="$work/share" XDG_STATE_HOME="$work/state" \
+        DISPLAY=/nonexistent/x11:0 \
         SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw" \
         timeout -s KILL 60 "$program" "$@" > "$work/out" 2> "$work/err" < /dev/null
     status=$?

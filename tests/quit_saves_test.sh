@@ -1,0 +1,70 @@
+#!/bin/bash
+# The real game under Xvfb with openbox: a game that has scored, quit with Escape during play,
+# is in the table as quit, --scores lists it, and the replay plays its recording to its score.
+# The keys lift the bar into the star hole by the start as the replay's star drop does, timed
+# by the clock: a game the timing misses scores nothing, and the next try holds Up a little
+# longer or shorter.
+# Usage: quit_saves_test.sh BUILD_DIR      (exit 77, CTest's skip code, when a tool is missing;
+# under CI, with QUORVELDAN_CI set, it fails instead)
+set -u
+source "$(dirname "$0")/support/x_session.sh"
+
+readonly startSeconds=30  # generous: a sanitizer build loads its assets slowly
+
+takeBuildFolder "$@"
+requireTools Xvfb xdotool openbox
+
+wmPid=
+makeWorkFolder wmPid
+startXvfb 800x600x24
+openbox > "$work/openbox.log" 2>&1 &
+wmPid=$!
+sleep 1
+table=$XDG_DATA_HOME/quorveldan/scores.txt
+
+# Holds the keys (xdotool's names) for SECONDS, with the game's window focused.
+hold()
+{
+    timeout 5 xdotool windowfocus --sync "$window" keydown $1 2> "$work/xdotool.log" ||
+        fail "xdotool could not press $1"
+    sleep "$2"
+    timeout 5 xdotool keyup $1 2> "$work/xdotool.log" || fail "xdotool could not let go of $1"
+}
+
+# Up for some 100 ticks (16 ms each on Xvfb, which has no refresh to wait for), a few of nothing
+# while xdotool focuses the window again, then A and Up: the ball drops into the one-star hole
+# and the bell rings its 100 points some 30 ticks later. Up held 40 ms too long or too short
+# misses it, so the tries spread around the middle of the span that hits.
+for upSeconds in 1.63 1.60 1.66 1.57 1.69 1.63 1.60 1.66; do
+    "$program" > "$work/game.log" 2>&1 &
+    gamePid=$!
+    waitForGameWindow "$startSeconds"
+    sleep 1
+    sendKeys space "Space"
+    sleep 0.5
+    hold Up "$upSeconds"
+    sleep 0.1
+    hold "a Up" 0.6
+    sleep 1.5
+    sendKeys Escape "Escape"
+    waitForGameExit 10 "Escape"
+    [ "$exitStatus" -eq 0 ] || fail "exit status $exitStatus after Escape"
+    [ -s "$work/game.log" ] && fail "the game wrote: $(cat "$work/game.log")"
+    "$program" --scores > "$work/scores.out" 2> "$work/scores.log" ||
+        fail "--scores failed: $(cat "$work/scores.log")"
+    [ -s "$work/scores.out" ] && break
+    echo "note: Up held $upSeconds s scored nothing; once more"
+done
+[ -s "$work/scores.out" ] || fail "no try scored: the keys' timing never hit the star hole"
+read -r place score date time name ending extra < "$work/scores.out"
+[ "$place" = 1 ] && [ "$score" -gt 0 ] && [ "$ending" = quit ] && [ -z "$extra" ] &&
+    [ "$(wc -l < "$work/scores.out")" -eq 1 ] ||
+    fail "--scores printed '$(cat "$work/scores.out")', not one game quit with a score"
+echo "ok: a game quit with Escape after scoring $score: --scores lists '$(cat "$work/scores.out")'"
+
+"$build/quorveldan-replay" --recording "1:$table" > "$work/trace.csv" 2> "$work/replay.log" ||
+    fail "the replay refuses the quit game: $(cat "$work/replay.log")"
+[ "$(tail -n 1 "$work/trace.csv" | cut -d, -f9)" = "$score" ] ||
+    fail "the replay's last tick scores $(tail -n 1 "$work/trace.csv" | cut -d, -f9), not $score"
+echo "ok: its recording plays to its last tick, $(($(wc -l < "$work/trace.csv") - 1)), on $score"
+echo "PASS"
