@@ -37,7 +37,8 @@ TScoreEntry entry(std::int32_t score, std::mt19937& random)
 void saveAtGameOver(benchmark::State& state)
 {
     const TTempFolder temp;
-    TScoreKeeper keeper(temp.folder(), "", [](const std::string&) {}, CheckOffscreen);
+    TScoreKeeper keeper(
+        temp.folder(), "", [](const std::string&) {}, CheckOffscreen);
     std::mt19937 random(16);
     std::int32_t score = 1000;
     for (int e = 0; e < 10; ++e)
@@ -57,7 +58,8 @@ void saveAtGameOver(benchmark::State& state)
 void saveOnQuit(benchmark::State& state)
 {
     const TTempFolder temp;
-    TScoreKeeper keeper(temp.folder(), "", [](const std::string&) {}, CheckOffscreen);
+    TScoreKeeper keeper(
+        temp.folder(), "", [](const std::string&) {}, CheckOffscreen);
     std::mt19937 random(16);
     std::int32_t score = 1000;
     for (int e = 0; e < 10; ++e)
@@ -90,7 +92,8 @@ void salvageAtStart(benchmark::State& state)
         std::filesystem::remove(path + ".damaged");
         std::ofstream(path) << cut;
         state.ResumeTiming();
-        TScoreKeeper keeper(temp.folder(), "", [](const std::string&) {}, CheckOffscreen);
+        TScoreKeeper keeper(
+            temp.folder(), "", [](const std::string&) {}, CheckOffscreen);
         keeper.Load();
     }
 }
@@ -98,7 +101,8 @@ void salvageAtStart(benchmark::State& state)
 void readAtStart(benchmark::State& state)
 {
     const TTempFolder temp;
-    TScoreKeeper keeper(temp.folder(), "", [](const std::string&) {}, CheckOffscreen);
+    TScoreKeeper keeper(
+        temp.folder(), "", [](const std::string&) {}, CheckOffscreen);
     std::mt19937 random(16);
     for (int e = 0; e < 10; ++e)
         keeper.Record(entry(1000 + e, random));

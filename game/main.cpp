@@ -33,13 +33,16 @@ void printHelp()
     std::fputs(usage, stdout);
     std::fputs("Tilt and lift the bar to roll the ball up the field and into the star holes.\n"
                "Keys: A/Z raise/lower the bar's left end, Up/Down its right end,\n"
-               "      Space starts a game, P or Pause pauses it, Escape quits,\n"
+               "      Space starts a game, P or Pause pauses it, Escape quits (a game with a\n"
+               "      score goes into the table as quit, as it does when the window closes),\n"
                "      Alt+Enter switches between full screen and a window.\n"
                "Gamepad: left stick or D-pad for the left end, right stick for the right end,\n"
                "         Start or the south button for Space (Start pauses during play),\n"
                "         Back for Escape.\n"
-               "  --scores         print the ten best games, best first\n"
-               "  --watch [PLACE]  play the game at that place of the table again (default 1)\n",
+               "  --scores         print the ten best games, best first, each ending in\n"
+               "                   'over' or 'quit' for how it ended\n"
+               "  --watch [PLACE]  play the game at that place (1 to 10) of the table again\n"
+               "                   to its last tick (default 1)\n",
                stdout);
 }
 

@@ -99,8 +99,7 @@ private:
             "cd / && export SDL_VIDEODRIVER=dummy SDL_VIDEO_DUMMY_SAVE_FRAMES=1 "
             "SDL_AUDIODRIVER=dummy XDG_DATA_HOME='" +
             (root_ / "share").string() + "' XDG_STATE_HOME='" + (root_ / "state").string() +
-            "' && { " +
-            program + "; } < /dev/null > /dev/null 2> '" + errors.string() + "'";
+            "' && { " + program + "; } < /dev/null > /dev/null 2> '" + errors.string() + "'";
         const int raw = std::system(command.c_str());
         return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readFile(errors)};
     }

@@ -55,7 +55,10 @@ class TQuitServices : public TForwardingServices
 public:
     TQuitServices(THeadlessServices& headless, TDesktopServices& desktop, long long quitAt,
                   std::function<void()> quit)
-        : TForwardingServices(headless), headless_(headless), desktop_(desktop), quitAt_(quitAt),
+        : TForwardingServices(headless),
+          headless_(headless),
+          desktop_(desktop),
+          quitAt_(quitAt),
           quit_(std::move(quit))
     {
         headless_.beginPass = [this](TKeyboard& keyboard)
@@ -116,8 +119,7 @@ TEST(Quit, EveryWayOutDuringPlayEntersTheGame)
         {"SIGHUP", [] { std::raise(SIGHUP); }, false},
         {"SIGQUIT", [] { std::raise(SIGQUIT); }, false},
         // As the desktop's services throw it once another program destroyed the window.
-        {"the display lost", [] { throw TDisplayLost("X error BadWindow on request 3.0"); },
-         true},
+        {"the display lost", [] { throw TDisplayLost("X error BadWindow on request 3.0"); }, true},
     };
     for (const Case& c : cases)
     {

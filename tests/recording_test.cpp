@@ -86,7 +86,7 @@ TNoteRows noteRows(const TCanvas& canvas)
 struct TRecordedRun
 {
     TScoreTable table;
-    std::vector<std::string> notes;  // the panel note after every pass
+    std::vector<std::string> notes;     // the panel note after every pass
     std::vector<TNoteRows> noteFrames;  // the note's rows of every frame shown, from pass 1
     std::vector<std::string> reports;
 };
@@ -306,7 +306,8 @@ TEST(Recording, TheCheckRefusesAGameThatIsNotTheOneEntered)
 
 TEST(Recording, AGameStartedDuringARingingBonusKeepsItsStart)
 {
-    TScoreKeeper keeper("", "no folder", [](const std::string&) {}, CheckOffscreen);
+    TScoreKeeper keeper(
+        "", "no folder", [](const std::string&) {}, CheckOffscreen);
     THeadlessServices headless;
     TKeyTap tap(headless);
     std::filesystem::current_path(QUORVELDAN_BUILD_DIR);

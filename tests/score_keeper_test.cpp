@@ -49,8 +49,9 @@ std::string fileText(const fs::path& path)
 struct TKeeperRig
 {
     explicit TKeeperRig(const std::string& folder, const std::string& noFolderWhy = "")
-        : keeper(folder, noFolderWhy, [this](const std::string& line) { reports.push_back(line); },
-                 CheckOffscreen)
+        : keeper(
+              folder, noFolderWhy, [this](const std::string& line) { reports.push_back(line); },
+              CheckOffscreen)
     {
     }
     std::vector<std::string> reports;
@@ -246,8 +247,9 @@ TEST(ScoreKeeper, ADamagedTableKeepsItsWholeEntriesBeforeTheDamage)
         TKeeperRig rig(temp.folder());
         rig.keeper.Load();
         ASSERT_EQ(rig.reports.size(), 1u);
-        EXPECT_NE(rig.reports[0].find("a new table starts with the " +
-                                      std::to_string(c.kept.size()) + " games read whole"),
+        const std::string with =
+            c.kept.size() == 1 ? "the game" : "the " + std::to_string(c.kept.size()) + " games";
+        EXPECT_NE(rig.reports[0].find("a new table starts with " + with + " read whole"),
                   std::string::npos)
             << rig.reports[0];
         std::vector<TScoreEntry> want;
@@ -283,7 +285,8 @@ TEST(ScoreKeeper, TableDamagedDuringPlayIsKeptAsideAtTheSave)
     std::ofstream(temp.folder() + "/scores.txt") << "quorveldan scores 1\nentr";
     EXPECT_EQ(rig.keeper.Record(game(200)), 2);  // the table of the session goes on
     ASSERT_EQ(rig.reports.size(), 1u);
-    EXPECT_NE(rig.reports[0].find("line 2: not an entry count"), std::string::npos) << rig.reports[0];
+    EXPECT_NE(rig.reports[0].find("line 2: not an entry count"), std::string::npos)
+        << rig.reports[0];
     EXPECT_EQ(fileText(temp.folder() + "/scores.txt.damaged"), "quorveldan scores 1\nentr");
     EXPECT_EQ(rig.keeper.Table().Entries().size(), 2u);
 }
@@ -396,8 +399,8 @@ TEST(ScoreKeeper, TwoWritersBothGetTheirScoresIn)
             char none;
             if (read(gate[0], &none, 1) != 0)  // returns once the parent closes its end
                 _exit(4);
-            TScoreKeeper keeper(temp.folder(), "", [](const std::string&) { _exit(3); },
-                                CheckOffscreen);
+            TScoreKeeper keeper(
+                temp.folder(), "", [](const std::string&) { _exit(3); }, CheckOffscreen);
             for (int g = 1; g <= gamesEach; ++g)
                 keeper.Record(game(1000 * g + w, "writer" + std::to_string(w)));
             _exit(0);
@@ -523,8 +526,8 @@ TEST(ScoreKeeper, KilledWhileSavingAQuitLeavesTheOldTableOrTheNew)
         if (child == 0)
         {
             close(ready[0]);
-            TScoreKeeper keeper(temp.folder(), "", [](const std::string&) { _exit(3); },
-                                CheckOffscreen);
+            TScoreKeeper keeper(
+                temp.folder(), "", [](const std::string&) { _exit(3); }, CheckOffscreen);
             keeper.Load();
             THeadlessServices headless;
             TKeyTap tap(headless);

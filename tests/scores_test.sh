@@ -70,7 +70,7 @@ echo "ok: no table: --scores prints nothing, --watch has no game"
 writeRecordedTable "$build" "$table" || exit 1
 run --scores
 [ "$status" -eq 0 ] || fail "--scores: status $status: $(cat "$work/err")"
-[ "$(cat "$work/out")" = "1 $recordedScore 2026-12-17 10:00 tester" ] ||
+[ "$(cat "$work/out")" = "1 $recordedScore 2026-12-17 10:00 tester over" ] ||
     fail "--scores printed '$(cat "$work/out")'"
 echo "ok: --scores: $(cat "$work/out")"
 
@@ -83,9 +83,24 @@ expectUsage "unexpected argument 'extra'" --watch 1 extra
 writeRecordedTable "$build" "$table" 5000 || exit 1
 expectRefused 1 "is not shown: it ends on $recordedScore, not 5000" --watch 1
 
+# Cut short inside a second entry: the first is listed, the line says the rest was damaged, and
+# the file stays as it is for the game to keep aside.
+writeRecordedTable "$build" "$table" || exit 1
+sed -i 's/^entries 1$/entries 2/' "$table"
+printf 'entry 50 2026-12-17 10:05 tester\nstart 0 0\n30 ' >> "$table"
+cp "$table" "$work/before"
+run --scores
+[ "$status" -eq 1 ] || fail "--scores of a damaged table: status $status, expected 1"
+[ "$(cat "$work/out")" = "1 $recordedScore 2026-12-17 10:00 tester over" ] ||
+    fail "--scores of a damaged table printed '$(cat "$work/out")'"
+[ "$(cat "$work/err")" = "quorveldan: $table: line 12: not a key run; the game before the damage is kept" ] ||
+    fail "--scores of a damaged table said '$(cat "$work/err")'"
+cmp -s "$table" "$work/before" || fail "--scores changed a damaged table"
+echo "ok: --scores of a table cut short: '$(cat "$work/out")', and '$(cat "$work/err")'"
+
 printf 'quorveldan scores 9\nentries 0\n' > "$table"
 cp "$table" "$work/before"
-expectRefused 1 "$table: version 9 is newer than this game reads (1)" --scores
+expectRefused 1 "$table: version 9 is newer than this game reads (2)" --scores
 cmp -s "$table" "$work/before" || fail "--scores changed a table it cannot read"
 [ "$(ls "$work/share/quorveldan")" = scores.txt ] || fail "--scores made files: $(ls "$work/share/quorveldan")"
 echo "PASS"

@@ -82,8 +82,10 @@ bool ReadScoreTable(const std::string& path, TScoreTable& table, std::string& wh
 
 TScoreKeeper::TScoreKeeper(std::string folder, std::string noFolderWhy, TReport report,
                            TRecordingCheck check)
-    : folder_(std::move(folder)), noFolderWhy_(std::move(noFolderWhy)),
-      report_(std::move(report)), check_(std::move(check))
+    : folder_(std::move(folder)),
+      noFolderWhy_(std::move(noFolderWhy)),
+      report_(std::move(report)),
+      check_(std::move(check))
 {
 }
 
@@ -125,8 +127,8 @@ std::string TScoreKeeper::TakeNotice()
     return notice;
 }
 
-bool TScoreKeeper::ReadCurrent(TScoreTable& table, std::string& why, int& error,
-                               bool& setAside, const TRecordingCheck& check)
+bool TScoreKeeper::ReadCurrent(TScoreTable& table, std::string& why, int& error, bool& setAside,
+                               const TRecordingCheck& check)
 {
     const std::string path = TablePath();
     std::string text;
@@ -156,8 +158,9 @@ bool TScoreKeeper::ReadCurrent(TScoreTable& table, std::string& why, int& error,
     }
     const std::size_t kept = salvaged.Entries().size();
     report_(path + ": " + wrong + "; kept as " + aside + ", a new table starts" +
-            (kept == 0 ? std::string()
-                       : " with the " + std::to_string(kept) + " games read whole before it"));
+            (kept == 0   ? std::string()
+             : kept == 1 ? " with the game read whole before it"
+                         : " with the " + std::to_string(kept) + " games read whole before it"));
     notice_ = "The old score table was damaged: kept as " + FileName(aside);
     setAside = true;
     table = table_;
@@ -212,8 +215,7 @@ int TScoreKeeper::Record(TScoreEntry entry)
         const auto& had = table_.Entries();
         return std::find(had.begin(), had.end(), salvaged) != had.end();
     };
-    if (!ReadCurrent(merged, why, error, setAside,
-                     entry.ending == TEnding::quit ? known : check_))
+    if (!ReadCurrent(merged, why, error, setAside, entry.ending == TEnding::quit ? known : check_))
     {
         GiveUpSaving(why, error);
         return table_.Enter(std::move(entry));

@@ -39,7 +39,7 @@ private:
     std::string player_;
     std::function<std::string()> now_;
     bool inGame_ = false;
-    std::int32_t score_ = 0;  // after the game's last Update: a quit may cut one short
+    std::int32_t score_ = 0;               // after the game's last Update: a quit may cut one short
     std::optional<TRecording> recording_;  // gone when the game outruns a recording
 };
 

@@ -28,10 +28,11 @@ bool readTable(TScoreTable& table, std::string& path, const TRecordingCheck& che
     enterProgramFolder();
     if (ReadScoreTable(path, table, why, check))
         return true;
+    const std::size_t kept = table.Entries().size();
     report(path + ": " + why +
-           (table.Entries().empty() ? ""
-                                    : "; the " + std::to_string(table.Entries().size()) +
-                                          " games before the damage are kept"));
+           (kept == 0   ? ""
+            : kept == 1 ? "; the game before the damage is kept"
+                        : "; the " + std::to_string(kept) + " games before the damage are kept"));
     return false;
 }
 
