@@ -128,7 +128,8 @@ TEST(Recording, AGameOverEntersTheTableWithItsRecording)
     const TTempFolder temp;
     const TRecordedRun run = recordGames(starThenGameOver, temp.folder());
     EXPECT_TRUE(run.reports.empty());
-    ASSERT_EQ(run.table.Entries().size(), 1u);  // the game quit before its game over is not in
+    // The second game, quit before it scored, is not in.
+    ASSERT_EQ(run.table.Entries().size(), 1u);
     const TScoreEntry& entry = run.table.Entries()[0];
     EXPECT_EQ(entry.score, 100);
     EXPECT_EQ(entry.name, "tester");
@@ -371,6 +372,7 @@ TEST(Recording, TheReplayPlaysATablesGameAndEndsOnItsScore)
          "the game at place 1 is refused: it ends on 100, not 5000"},
         {"--recording '1:" + temp.folder() + "/damaged.txt'", 1, "truncated at line 2"},
         {"--recording '11:" + path + "'", 2, "bad --recording"},
+        {"--recording '01:" + path + "'", 2, "bad --recording"},
         {"--recording", 2, "--recording needs PLACE:SCORES"},
     };
     for (const Case& c : cases)

@@ -10,6 +10,7 @@
 
 #include <platform/headless/headless_services.h>
 #include <platform/storage/data_folder.h>
+#include <platform/storage/file_lock.h>
 #include <platform/storage/replace_file.h>
 
 #include <gtest/gtest.h>
@@ -326,6 +327,31 @@ TEST(ScoreKeeper, UnwritableFolderIsToldOnceAndTheSessionKeepsItsTable)
         EXPECT_EQ(rig.reports[0].rfind(c.told, 0), 0u) << rig.reports[0];
         EXPECT_EQ(rig.keeper.Table().Entries().size(), 3u);
     }
+}
+
+// Another copy holding the lock, stuck: a quit gives up after a second and the table on disk
+// stays as it was.
+TEST(ScoreKeeper, AQuitWaitsASecondAtMostForTheLock)
+{
+    const TTempFolder temp;
+    TKeeperRig rig(temp.folder());
+    ASSERT_EQ(rig.keeper.Record(game(100)), 1);
+    const std::string before = fileText(rig.keeper.TablePath());
+    const TFileLock stuck(temp.folder() + "/scores.lock");
+    ASSERT_TRUE(stuck.held());
+    TScoreEntry quit = game(200);
+    quit.ending = TEnding::quit;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(rig.keeper.Record(quit), 1);  // in the table the session keeps
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, TScoreKeeper::quitLockWait);
+    EXPECT_LT(waited, TScoreKeeper::quitLockWait + std::chrono::milliseconds(500));
+    ASSERT_EQ(rig.reports.size(), 1u);
+    EXPECT_EQ(rig.reports[0], "cannot save the scores: " + temp.folder() +
+                                  "/scores.lock is held by another process; the scores are kept "
+                                  "until the game ends");
+    EXPECT_EQ(rig.keeper.NotSavedWhy(), "another copy of the game was saving");
+    EXPECT_EQ(fileText(rig.keeper.TablePath()), before);
 }
 
 // A disk that fills up during the write, as a limit on the size of a file: the old table stays
