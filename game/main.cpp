@@ -86,6 +86,8 @@ void playGame()
     TDesktopServices desktop;
     TKeyTap services(desktop);
     TScoreRecorder recorder(keeper, services, loginName(), localMinute);
+    // An X server that went away (the session ended) leaves no way back out of RunProgram.
+    const TLastWords saveTheGame([&recorder] { recorder.Quit(); });
     RunProgram(services, recorder.Hooks());
 }
 

@@ -1,6 +1,7 @@
 #!/bin/bash
-# The real game under Xvfb with openbox: a game that has scored, quit with Escape during play,
-# is in the table as quit, --scores lists it, and the replay plays its recording to its score.
+# The real game under Xvfb with openbox: a game that has scored is in the table as quit however
+# it is left during play. Quit with Escape, --scores lists it and the replay plays its recording
+# to its score; then a game whose X server goes away, as at the end of a session, is there too.
 # The keys lift the bar into the star hole by the start as the replay's star drop does, timed
 # by the clock: a game the timing misses scores nothing, and the next try holds Up a little
 # longer or shorter.
@@ -16,11 +17,16 @@ requireTools Xvfb xdotool openbox
 
 wmPid=
 makeWorkFolder wmPid
-startXvfb 800x600x24
-openbox > "$work/openbox.log" 2>&1 &
-wmPid=$!
-sleep 1
-table=$XDG_DATA_HOME/quorveldan/scores.txt
+table=$work/share/quorveldan/scores.txt
+
+# A fresh X server with openbox on it.
+startSession()
+{
+    startXvfb 800x600x24
+    openbox > "$work/openbox.log" 2>&1 &
+    wmPid=$!
+    sleep 1
+}
 
 # Holds the keys (xdotool's names) for SECONDS, with the game's window focused.
 hold()
@@ -31,40 +37,69 @@ hold()
     timeout 5 xdotool keyup $1 2> "$work/xdotool.log" || fail "xdotool could not let go of $1"
 }
 
-# Up for some 100 ticks (16 ms each on Xvfb, which has no refresh to wait for), a few of nothing
-# while xdotool focuses the window again, then A and Up: the ball drops into the one-star hole
-# and the bell rings its 100 points some 30 ticks later. Up held 40 ms too long or too short
-# misses it, so the tries spread around the middle of the span that hits.
-for upSeconds in 1.63 1.60 1.66 1.57 1.69 1.63 1.60 1.66; do
-    "$program" > "$work/game.log" 2>&1 &
-    gamePid=$!
-    waitForGameWindow "$startSeconds"
-    sleep 1
-    sendKeys space "Space"
-    sleep 0.5
-    hold Up "$upSeconds"
-    sleep 0.1
-    hold "a Up" 0.6
-    sleep 1.5
-    sendKeys Escape "Escape"
-    waitForGameExit 10 "Escape"
-    [ "$exitStatus" -eq 0 ] || fail "exit status $exitStatus after Escape"
-    [ -s "$work/game.log" ] && fail "the game wrote: $(cat "$work/game.log")"
-    "$program" --scores > "$work/scores.out" 2> "$work/scores.log" ||
-        fail "--scores failed: $(cat "$work/scores.log")"
-    [ -s "$work/scores.out" ] && break
-    echo "note: Up held $upSeconds s scored nothing; once more"
-done
-[ -s "$work/scores.out" ] || fail "no try scored: the keys' timing never hit the star hole"
-read -r place score date time name ending extra < "$work/scores.out"
+# playAndLeave HOW: tries games until one scores and is left by HOW (escape: the key; display:
+# the X server ended), each then checked to end as it should; sets scores to what --scores
+# prints then. Up for some 100 ticks (16 ms each on Xvfb, which has no refresh to wait for), a
+# few of nothing while xdotool focuses the window again, then A and Up: the ball drops into the
+# one-star hole and the bell rings its 100 points some 30 ticks later. Up held 40 ms too long or
+# too short misses it, so the tries spread around the middle of the span that hits.
+playAndLeave()
+{
+    local how=$1 upSeconds before
+    before=$("$program" --scores 2> "$work/scores.log" | wc -l)
+    for upSeconds in 1.63 1.60 1.66 1.57 1.69 1.63 1.60 1.66; do
+        "$program" > "$work/game.log" 2>&1 &
+        gamePid=$!
+        waitForGameWindow "$startSeconds"
+        sleep 1
+        sendKeys space "Space"
+        sleep 0.5
+        hold Up "$upSeconds"
+        sleep 0.1
+        hold "a Up" 0.6
+        sleep 1.5
+        if [ "$how" = escape ]; then
+            sendKeys Escape "Escape"
+            waitForGameExit 10 "Escape"
+            [ "$exitStatus" -eq 0 ] || fail "exit status $exitStatus after Escape"
+            [ -s "$work/game.log" ] && fail "the game wrote: $(cat "$work/game.log")"
+        else
+            kill -TERM "$xvfbPid"
+            wait "$xvfbPid" 2> /dev/null
+            xvfbPid=
+            waitForGameExit 10 "the X server's end"
+            kill -KILL "$wmPid" 2> /dev/null
+            wmPid=
+            [ "$exitStatus" -eq 255 ] || fail "exit status $exitStatus without a display"
+            grep -q '^quorveldan: lost the display: the connection to X server .* broke$' \
+                "$work/game.log" && [ "$(wc -l < "$work/game.log")" -eq 1 ] ||
+                fail "without a display the game wrote: $(cat "$work/game.log")"
+            startSession
+        fi
+        scores=$("$program" --scores 2> "$work/scores.log") ||
+            fail "--scores failed: $(cat "$work/scores.log")"
+        [ "$(wc -l <<< "$scores")" -gt "$before" ] && [ -n "$scores" ] && return
+        echo "note: Up held $upSeconds s scored nothing; once more"
+    done
+    fail "no try scored: the keys' timing never hit the star hole"
+}
+
+startSession
+playAndLeave escape
+read -r place score date time name ending extra <<< "$scores"
 [ "$place" = 1 ] && [ "$score" -gt 0 ] && [ "$ending" = quit ] && [ -z "$extra" ] &&
-    [ "$(wc -l < "$work/scores.out")" -eq 1 ] ||
-    fail "--scores printed '$(cat "$work/scores.out")', not one game quit with a score"
-echo "ok: a game quit with Escape after scoring $score: --scores lists '$(cat "$work/scores.out")'"
+    [ "$(wc -l <<< "$scores")" -eq 1 ] ||
+    fail "--scores printed '$scores', not one game quit with a score"
+echo "ok: a game quit with Escape after scoring $score: --scores lists '$scores'"
 
 "$build/quorveldan-replay" --recording "1:$table" > "$work/trace.csv" 2> "$work/replay.log" ||
     fail "the replay refuses the quit game: $(cat "$work/replay.log")"
 [ "$(tail -n 1 "$work/trace.csv" | cut -d, -f9)" = "$score" ] ||
     fail "the replay's last tick scores $(tail -n 1 "$work/trace.csv" | cut -d, -f9), not $score"
 echo "ok: its recording plays to its last tick, $(($(wc -l < "$work/trace.csv") - 1)), on $score"
+
+playAndLeave display
+[ "$(wc -l <<< "$scores")" -eq 2 ] && [ "$(cut -d' ' -f6 <<< "$scores" | sort -u)" = quit ] ||
+    fail "after the X server's end --scores printed '$scores'"
+echo "ok: a game whose X server went away is in the table too: '$(sed -n 2p <<< "$scores")'"
 echo "PASS"

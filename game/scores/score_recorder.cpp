@@ -18,7 +18,7 @@ TRunHooks TScoreRecorder::Hooks()
     };
     hooks.afterNewGame = [this](TGame& game) { Started(game); };
     hooks.afterUpdate = [this](TGame& game) { Updated(game); };
-    hooks.end = [this](TGame&) { Ended(); };
+    hooks.end = [this](TGame&) { Quit(); };
     return hooks;
 }
 
@@ -58,7 +58,7 @@ void TScoreRecorder::Updated(TGame& game)
 }
 
 // The run is over: nothing is drawn any more, so a quit's place is told nowhere but the table.
-void TScoreRecorder::Ended()
+void TScoreRecorder::Quit()
 {
     if (inGame_)
         Enter(TEnding::quit);

@@ -25,11 +25,13 @@ public:
 
     // For RunGame: they hold this recorder.
     TRunHooks Hooks();
+    // Enters the game under way, if there is one, as quit; what the hooks do when the run ends.
+    // For a run that cannot end the way it should (its display gone).
+    void Quit();
 
 private:
     void Started(TGame& game);
     void Updated(TGame& game);
-    void Ended();
     // Enters the game under way; the line its game-over panel shows.
     std::string Enter(TEnding ending);
     std::string BestLine() const;

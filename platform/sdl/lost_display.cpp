@@ -7,12 +7,15 @@
 
 #include <cstdio>
 #include <unistd.h>
+#include <utility>
 
 namespace
 {
 
 // Written by the error handler on the game's thread, which alone talks to the X server.
 std::string firstError;
+// What TLastWords holds; on the game's thread too.
+std::function<void()> lastWords;
 
 // Xlib exits itself if this returns, and the destructors would only talk to the dead
 // connection: one line, then out at once.
@@ -20,6 +23,9 @@ int onConnectionLost(Display* display)
 {
     std::fprintf(stderr, "quorveldan: lost the display: the connection to X server \"%s\" broke\n",
                  DisplayString(display));
+    // Taken first, so that the call cannot run twice.
+    if (const std::function<void()> call = std::exchange(lastWords, nullptr))
+        call();
     _exit(exitFault);
 }
 
@@ -47,4 +53,14 @@ void watchDisplay()
 std::string lostDisplayReason()
 {
     return firstError;
+}
+
+TLastWords::TLastWords(std::function<void()> call)
+{
+    lastWords = std::move(call);
+}
+
+TLastWords::~TLastWords()
+{
+    lastWords = nullptr;
 }

@@ -3,6 +3,7 @@
 // would print several lines of their own and exit with status 1.
 #pragma once
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -21,8 +22,8 @@ public:
 // installs while its video runs. That one puts back the display mode by asking the server
 // from inside the handler, which Xlib forbids, and it can hang there for good.
 // - A broken connection (the server ended, or killed the game as a client): nothing more can
-//   be said to the server, so "quorveldan: lost the display: REASON" goes to standard error
-//   and the process ends at once with status 255.
+//   be said to the server, so "quorveldan: lost the display: REASON" goes to standard error,
+//   TLastWords' call runs, and the process ends at once with status 255.
 // - An X error nothing expected (BadWindow for a window another client destroyed): the
 //   connection still works, so it is only remembered, for lostDisplayReason.
 void watchDisplay();
@@ -30,3 +31,16 @@ void watchDisplay();
 // The first such X error, as "X error BadWindow (invalid Window parameter) on request 3";
 // empty while there was none.
 std::string lostDisplayReason();
+
+// While one lives, its call runs when the connection to the X server breaks, after the line and
+// before the process ends: a last chance to save what must not be lost. It runs on the game's
+// thread, inside whatever call of the display found the connection gone, and must not use the
+// display. One at a time.
+class TLastWords
+{
+public:
+    explicit TLastWords(std::function<void()> call);
+    ~TLastWords();
+    TLastWords(const TLastWords&) = delete;
+    TLastWords& operator=(const TLastWords&) = delete;
+};
