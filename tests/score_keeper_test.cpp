@@ -344,8 +344,8 @@ TEST(ScoreKeeper, AQuitWaitsASecondAtMostForTheLock)
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(rig.keeper.Record(quit), 1);  // in the table the session keeps
     const auto waited = std::chrono::steady_clock::now() - start;
-    EXPECT_GE(waited, TScoreKeeper::quitLockWait);
-    EXPECT_LT(waited, TScoreKeeper::quitLockWait + std::chrono::milliseconds(500));
+    EXPECT_GE(waited, TScoreKeeper::briefLockWait);
+    EXPECT_LT(waited, TScoreKeeper::briefLockWait + std::chrono::milliseconds(500));
     ASSERT_EQ(rig.reports.size(), 1u);
     EXPECT_EQ(rig.reports[0], "cannot save the scores: " + temp.folder() +
                                   "/scores.lock is held by another process; the scores are kept "

@@ -99,7 +99,7 @@ void TScoreKeeper::Load()
     std::optional<TFileLock> lock;
     std::error_code noFolder;
     if (std::filesystem::is_directory(folder_, noFolder))
-        lock.emplace(folder_ + "/" + lockName);
+        lock.emplace(folder_ + "/" + lockName, briefLockWait);
     std::string why;
     int error = 0;
     TScoreTable table;
@@ -196,7 +196,7 @@ int TScoreKeeper::Record(TScoreEntry entry)
     // Read, merge and write under one lock, so a game ending in another copy at the same
     // time loses neither its score nor ours.
     const std::optional<std::chrono::milliseconds> wait =
-        entry.ending == TEnding::quit ? std::optional(quitLockWait) : std::nullopt;
+        entry.ending == TEnding::quit ? std::optional(briefLockWait) : std::nullopt;
     const TFileLock lock(folder_ + "/" + lockName, wait);
     if (!lock.held())
     {

@@ -20,9 +20,10 @@ public:
 
     static constexpr const char* tableName = "scores.txt";
     static constexpr const char* lockName = "scores.lock";
-    // The longest a game ended by a quit waits for another copy's save: a session that ends
-    // gives its programs a few seconds before it kills them.
-    static constexpr std::chrono::milliseconds quitLockWait{1000};
+    // The longest a game ended by a quit, or the start, waits for another copy's save: a
+    // session that ends gives its programs a few seconds before it kills them, and a copy
+    // stopped in the middle of its save holds the lock until it goes on.
+    static constexpr std::chrono::milliseconds briefLockWait{1000};
 
     // folder as gameDataFolder gives it; empty when there is none, with the reason in
     // noFolderWhy, told at the first save. check plays a damaged table's recordings again.
@@ -31,11 +32,12 @@ public:
 
     // Reads the table. A missing file is an empty table; a damaged, foreign or newer one is
     // told, kept aside under a name that says damaged, and a new table starts with what
-    // SalvageScoreTable keeps of it, saved at once.
+    // SalvageScoreTable keeps of it, saved at once under the lock (when it comes within
+    // briefLockWait; the table is read all the same).
     void Load();
     // Enters the game and saves the table when it entered; the place it took, or 0. A game
     // that ended by a quit takes no longer than a save at its game over, and a lock held
-    // elsewhere: it waits at most quitLockWait for that, then gives up and the table on disk
+    // elsewhere: it waits at most briefLockWait for that, then gives up and the table on disk
     // stays as it was; of a table damaged since Load it keeps only the entries this session
     // knows, without playing any again.
     int Record(TScoreEntry entry);
