@@ -28,35 +28,27 @@ startSession()
     sleep 1
 }
 
-# Holds the keys (xdotool's names) for SECONDS, with the game's window focused.
-hold()
-{
-    timeout 5 xdotool windowfocus --sync "$window" keydown $1 2> "$work/xdotool.log" ||
-        fail "xdotool could not press $1"
-    sleep "$2"
-    timeout 5 xdotool keyup $1 2> "$work/xdotool.log" || fail "xdotool could not let go of $1"
-}
-
 # playAndLeave HOW: tries games until one scores and is left by HOW (escape: the key; display:
 # the X server ended), each then checked to end as it should; sets scores to what --scores
-# prints then. Up for some 100 ticks (16 ms each on Xvfb, which has no refresh to wait for), a
-# few of nothing while xdotool focuses the window again, then A and Up: the ball drops into the
-# one-star hole and the bell rings its 100 points some 30 ticks later. Up held 40 ms too long or
-# too short misses it, so the tries spread around the middle of the span that hits.
+# prints then. Up for some 110 ticks (16 ms each on Xvfb, which has no refresh to wait for),
+# then A and Up: the ball drops into the one-star hole and the bell rings its 100 points some
+# 30 ticks later. One xdotool command times the keys, without a program started between them;
+# Up held 40 ms too long or too short misses the hole, so the tries spread around the middle
+# of the span that hits.
 playAndLeave()
 {
     local how=$1 upSeconds before
     before=$("$program" --scores 2> "$work/scores.log" | wc -l)
-    for upSeconds in 1.63 1.60 1.66 1.57 1.69 1.63 1.60 1.66; do
+    for upSeconds in 1.78 1.76 1.80 1.74 1.82 1.78 1.72 1.84 1.70 1.86; do
         "$program" > "$work/game.log" 2>&1 &
         gamePid=$!
         waitForGameWindow "$startSeconds"
         sleep 1
         sendKeys space "Space"
         sleep 0.5
-        hold Up "$upSeconds"
-        sleep 0.1
-        hold "a Up" 0.6
+        timeout 10 xdotool windowfocus --sync "$window" keydown Up sleep "$upSeconds" keyup Up \
+            sleep 0.05 keydown a Up sleep 0.6 keyup a Up 2> "$work/xdotool.log" ||
+            fail "xdotool could not hold the keys"
         sleep 1.5
         if [ "$how" = escape ]; then
             sendKeys Escape "Escape"
