@@ -514,19 +514,54 @@ TEST(ScoreKeeper, KilledWhileSavingLeavesTheOldTableOrTheNew)
     std::printf("%d kills, %d of them during a write\n", tries, caughtMidway);
 }
 
-// The game's quit path, killed at random moments while it saves: a ten-entry table of long
-// games, and a game quit over and over, each a new best, so that every quit rewrites the table.
-// What is on disk after each kill is one whole table, the one before the quit or the one after.
+// The desktop game's quit path on headless services: a game started, one tick played on score,
+// and the run ended, as by Escape, a stop signal or the window closed.
+struct TQuitter
+{
+    explicit TQuitter(const std::string& folder)
+        : keeper(
+              folder, "", [](const std::string&) { _exit(3); }, CheckOffscreen),
+          tap(headless),
+          assets((std::filesystem::current_path(QUORVELDAN_BUILD_DIR), LoadAssets(headless))),
+          recorder(keeper, tap, "quitter", [] { return std::string("2026-12-17 10:00"); }),
+          hooks(recorder.Hooks())
+    {
+        keeper.Load();
+    }
+    void QuitAGame(std::int32_t score)
+    {
+        TGame played(tap, assets);
+        played.NewGame();
+        hooks.afterNewGame(played);
+        played.Update();
+        played.score = score;
+        hooks.afterUpdate(played);
+        hooks.end(played);
+    }
+
+    TScoreKeeper keeper;
+    THeadlessServices headless;
+    TKeyTap tap;
+    TAssets assets;
+    TScoreRecorder recorder;
+    TRunHooks hooks;
+};
+
+// The game's quit path, killed at random moments while it saves: nine long games at the top of
+// the table, and a game quit over and over, each better than the last and so the new tenth,
+// so that every quit rewrites the whole table. What is on disk after each kill is one whole
+// table, the one before the quit or the one after.
 TEST(ScoreKeeper, KilledWhileSavingAQuitLeavesTheOldTableOrTheNew)
 {
     const TTempFolder temp;
     const std::string path = temp.folder() + "/scores.txt";
+    std::vector<TScoreEntry> longGames;
     {
         TKeeperRig rig(temp.folder());
         std::mt19937 random(16);
-        for (int e = 0; e < 10; ++e)
+        for (int e = 0; e < 9; ++e)
         {
-            TScoreEntry entry = game(1000 + e);
+            TScoreEntry entry = game(1'000'000 + e);
             entry.recording = TRecording();
             for (std::int64_t ticks = 0; ticks < 108'000;)
             {
@@ -536,13 +571,20 @@ TEST(ScoreKeeper, KilledWhileSavingAQuitLeavesTheOldTableOrTheNew)
             }
             rig.keeper.Record(entry);
         }
+        longGames = rig.keeper.Table().Entries();
     }
-    std::filesystem::current_path(QUORVELDAN_BUILD_DIR);
+    // How long one quit's save takes here, to kill the others within a few of those.
+    std::int32_t best = 1010;
+    TQuitter timed(temp.folder());
+    const auto start = std::chrono::steady_clock::now();
+    timed.QuitAGame(best);
+    const auto saveMicroseconds = std::chrono::duration_cast<std::chrono::microseconds>(
+                                      std::chrono::steady_clock::now() - start)
+                                      .count();
 
     constexpr int tries = 150;
     std::mt19937 random(17);
     int caughtMidway = 0;
-    std::int32_t best = 1009;
     for (int attempt = 0; attempt < tries; ++attempt)
     {
         int ready[2];
@@ -552,34 +594,19 @@ TEST(ScoreKeeper, KilledWhileSavingAQuitLeavesTheOldTableOrTheNew)
         if (child == 0)
         {
             close(ready[0]);
-            TScoreKeeper keeper(
-                temp.folder(), "", [](const std::string&) { _exit(3); }, CheckOffscreen);
-            keeper.Load();
-            THeadlessServices headless;
-            TKeyTap tap(headless);
-            const TAssets assets = LoadAssets(headless);
-            TScoreRecorder recorder(keeper, tap, "quitter",
-                                    [] { return std::string("2026-12-17 10:00"); });
-            const TRunHooks hooks = recorder.Hooks();
+            TQuitter quitter(temp.folder());
             // The kill's moment counts from here, however long the start took.
             if (write(ready[1], "!", 1) != 1)
                 _exit(4);
-            for (std::int32_t score = keeper.Table().Entries()[0].score + 1;; ++score)
-            {
-                TGame played(tap, assets);
-                played.NewGame();
-                hooks.afterNewGame(played);
-                played.Update();
-                played.score = score;
-                hooks.afterUpdate(played);
-                hooks.end(played);  // Escape, a stop signal, the window closed
-            }
+            for (std::int32_t score = quitter.keeper.Table().Entries()[9].score + 1;; ++score)
+                quitter.QuitAGame(score);
         }
         close(ready[1]);
         char started = 0;
         ASSERT_EQ(read(ready[0], &started, 1), 1) << "the quitting process did not start";
         close(ready[0]);
-        std::this_thread::sleep_for(std::chrono::microseconds(random() % 40000));
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(std::int64_t(random()) % (4 * saveMicroseconds + 1)));
         kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
@@ -590,13 +617,15 @@ TEST(ScoreKeeper, KilledWhileSavingAQuitLeavesTheOldTableOrTheNew)
         TScoreTable table;
         ASSERT_TRUE(ParseScoreTable(bytes, table, why)) << "after try " << attempt << ": " << why;
         ASSERT_EQ(table.Entries().size(), 10u);
-        // Each quit saved is one more best than the table before it held.
-        EXPECT_GE(table.Entries()[0].score, best);
-        best = table.Entries()[0].score;
+        EXPECT_TRUE(std::equal(longGames.begin(), longGames.end(), table.Entries().begin()));
+        // Each quit saved is one better than the one before.
+        EXPECT_GE(table.Entries()[9].score, best);
+        best = table.Entries()[9].score;
         caughtMidway += folderNames(temp.folder()).size() > 2;
     }
-    EXPECT_GT(best, 1009) << "no quit was ever saved";
-    EXPECT_GT(caughtMidway, tries / 4);  // most kills land inside a save
-    std::printf("%d kills, %d of them during a write, %d quits saved\n", tries, caughtMidway,
-                best - 1009);
+    EXPECT_GT(best, 1010) << "no quit was ever saved";
+    // The kills land all over the save, mostly in the read and the merge; the test above makes
+    // sure of kills inside the write itself.
+    std::printf("%d kills, %d of them during a write, %d quits saved, %lld us a save\n", tries,
+                caughtMidway, best - 1010, static_cast<long long>(saveMicroseconds));
 }
