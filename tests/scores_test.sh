@@ -93,7 +93,7 @@ run --scores
 [ "$status" -eq 1 ] || fail "--scores of a damaged table: status $status, expected 1"
 [ "$(cat "$work/out")" = "1 $recordedScore 2026-12-17 10:00 tester over" ] ||
     fail "--scores of a damaged table printed '$(cat "$work/out")'"
-[ "$(cat "$work/err")" = "quorveldan: $table: line 12: not a key run; the game before the damage is kept" ] ||
+[ "$(cat "$work/err")" = "quorveldan: $table: line 12: not a key run; 1 game is whole, the rest is damaged" ] ||
     fail "--scores of a damaged table said '$(cat "$work/err")'"
 cmp -s "$table" "$work/before" || fail "--scores changed a damaged table"
 echo "ok: --scores of a table cut short: '$(cat "$work/out")', and '$(cat "$work/err")'"

@@ -24,15 +24,15 @@ bool readTable(TScoreTable& table, std::string& path, const TRecordingCheck& che
     if (folder.empty())
         return true;  // nowhere a table could be: an empty one
     path = folder + "/" + TScoreKeeper::tableName;
-    // The check plays the salvaged games from data/ beside the program.
+    // The check plays the games, salvaged or watched, from data/ beside the program.
     enterProgramFolder();
     if (ReadScoreTable(path, table, why, check))
         return true;
     const std::size_t kept = table.Entries().size();
     report(path + ": " + why +
            (kept == 0   ? ""
-            : kept == 1 ? "; the game before the damage is kept"
-                        : "; the " + std::to_string(kept) + " games before the damage are kept"));
+            : kept == 1 ? "; 1 game is whole, the rest is damaged"
+                        : "; " + std::to_string(kept) + " games are whole, the rest is damaged"));
     return false;
 }
 
@@ -69,7 +69,6 @@ int WatchGame(int place, const std::function<std::unique_ptr<TServices>()>& open
         return exitBadInput;
     }
     const TScoreEntry& entry = table.Entries()[std::size_t(place - 1)];
-    enterProgramFolder();
     std::string why;
     if (!check(entry, why))
     {
