@@ -9,6 +9,7 @@
 #include <platform/decimal.h>
 #include <platform/exit_status.h>
 #include <platform/headless/headless_services.h>
+#include <platform/program_folder.h>
 #include <platform/sdl/desktop_services.h>
 #include <platform/storage/user_record.h>
 
@@ -67,9 +68,11 @@ int placeNumber(std::string_view text)
     return int(readDecimal(text, 1, TScoreTable::places).value_or(0));
 }
 
-// A recorded game played again offscreen, as fast as it goes, to see it is the one entered.
+// A recorded game played again offscreen, as fast as it goes, to see it is the one entered;
+// with the assets beside the program, wherever it was started from.
 bool checkOffscreen(const TScoreEntry& entry, std::string& why)
 {
+    enterProgramFolder();
     THeadlessServices headless;
     headless.beginPass = [](TKeyboard&) { return true; };
     return CheckRecording(headless, entry, why);
