@@ -104,6 +104,10 @@ TEST(Quit, EveryWayOutDuringPlayEntersTheGame)
 {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // Whatever the desktop's services keep for the player stays out of the tester's own.
+    const TTempFolder home;
+    setenv("XDG_DATA_HOME", (home.folder() + "/share").c_str(), 1);
+    setenv("XDG_STATE_HOME", (home.folder() + "/state").c_str(), 1);
     TDesktopServices desktop;
     struct Case
     {
