@@ -1,5 +1,6 @@
 // The score table with ten long games in it: what a save at game over costs (lock, read and
 // merge, write, flush, rename, flush the folder) and how big the file is.
+#include <tests/support/offscreen_check.h>
 #include <tests/support/temp_folder.h>
 
 #include <game/scores/score_file.h>
@@ -7,6 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <fstream>
 #include <random>
 
 namespace
@@ -34,7 +37,8 @@ TScoreEntry entry(std::int32_t score, std::mt19937& random)
 void saveAtGameOver(benchmark::State& state)
 {
     const TTempFolder temp;
-    TScoreKeeper keeper(temp.folder(), "", [](const std::string&) {});
+    TScoreKeeper keeper(
+        temp.folder(), "", [](const std::string&) {}, CheckOffscreen);
     std::mt19937 random(16);
     std::int32_t score = 1000;
     for (int e = 0; e < 10; ++e)
@@ -49,10 +53,56 @@ void saveAtGameOver(benchmark::State& state)
     state.counters["file_bytes"] = double(FormatScoreTable(keeper.Table()).size());
 }
 
+// The same save for a game quit during play: what a stop signal or the window's close waits for
+// before the program ends.
+void saveOnQuit(benchmark::State& state)
+{
+    const TTempFolder temp;
+    TScoreKeeper keeper(
+        temp.folder(), "", [](const std::string&) {}, CheckOffscreen);
+    std::mt19937 random(16);
+    std::int32_t score = 1000;
+    for (int e = 0; e < 10; ++e)
+        keeper.Record(entry(score++, random));
+    TScoreEntry game = entry(0, random);
+    game.ending = TEnding::quit;
+    for (auto _ : state)
+    {
+        TScoreEntry best = game;
+        best.score = score++;
+        benchmark::DoNotOptimize(keeper.Record(std::move(best)));
+    }
+}
+
+// A start that finds the table cut short inside its last entry: the nine games before it are
+// each played again offscreen before the new table is saved.
+void salvageAtStart(benchmark::State& state)
+{
+    const TTempFolder temp;
+    std::mt19937 random(16);
+    TScoreTable table;
+    for (int e = 0; e < 10; ++e)
+        table.Enter(entry(1000 + e, random));
+    const std::string text = FormatScoreTable(table);
+    const std::string cut = text.substr(0, text.size() - 10);
+    const std::string path = temp.folder() + "/scores.txt";
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        std::filesystem::remove(path + ".damaged");
+        std::ofstream(path) << cut;
+        state.ResumeTiming();
+        TScoreKeeper keeper(
+            temp.folder(), "", [](const std::string&) {}, CheckOffscreen);
+        keeper.Load();
+    }
+}
+
 void readAtStart(benchmark::State& state)
 {
     const TTempFolder temp;
-    TScoreKeeper keeper(temp.folder(), "", [](const std::string&) {});
+    TScoreKeeper keeper(
+        temp.folder(), "", [](const std::string&) {}, CheckOffscreen);
     std::mt19937 random(16);
     for (int e = 0; e < 10; ++e)
         keeper.Record(entry(1000 + e, random));
@@ -67,6 +117,8 @@ void readAtStart(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(saveAtGameOver)->Unit(benchmark::kMillisecond);
+BENCHMARK(saveOnQuit)->Unit(benchmark::kMillisecond);
+BENCHMARK(salvageAtStart)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(readAtStart)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -1,11 +1,15 @@
 // The game's entry point on the desktop.
 #include <game/run_game.h>
 #include <game/scores/recorded_keys.h>
+#include <game/scores/recording_check.h>
 #include <game/scores/score_keeper.h>
 #include <game/scores/score_recorder.h>
 #include <game/scores/table_commands.h>
 
+#include <platform/decimal.h>
 #include <platform/exit_status.h>
+#include <platform/headless/headless_services.h>
+#include <platform/program_folder.h>
 #include <platform/sdl/remembering_desktop.h>
 #include <platform/storage/user_record.h>
 
@@ -33,7 +37,8 @@ void printHelp()
     std::fputs(usage, stdout);
     std::fputs("Tilt and lift the bar to roll the ball up the field and into the star holes.\n"
                "Keys: A/Z raise/lower the bar's left end, Up/Down its right end,\n"
-               "      Space starts a game, P or Pause pauses it, Escape quits,\n"
+               "      Space starts a game, P or Pause pauses it, Escape quits (a game with a\n"
+               "      score goes into the table as quit, as it does when the window closes),\n"
                "      Alt+Enter switches between full screen and a window, M mutes the\n"
                "      sound and unmutes it, F1 or H on the title or game-over panel shows\n"
                "      the help card (the keys, the star holes' values, the best scores).\n"
@@ -42,8 +47,10 @@ void printHelp()
                "Gamepad: left stick or D-pad for the left end, right stick for the right end,\n"
                "         Start or the south button for Space (Start pauses during play),\n"
                "         Back for Escape.\n"
-               "  --scores         print the ten best games, best first\n"
-               "  --watch [PLACE]  play the game at that place of the table again (default 1)\n"
+               "  --scores         print the ten best games, best first, each ending in\n"
+               "                   'over' or 'quit' for how it ended\n"
+               "  --watch [PLACE]  play the game at that place (1 to 10) of the table again\n"
+               "                   to its last tick (default 1)\n"
                "  --window         start in the window, --fullscreen full screen; without\n"
                "                   either, as the last run ended (the window where it was),\n"
                "                   and the sound muted if it was\n",
@@ -68,16 +75,17 @@ void report(const std::string& line)
 // "1" .. "10"; 0 for anything else.
 int placeNumber(std::string_view text)
 {
-    if (text.empty() || text.size() > 2 || text[0] == '0')
-        return 0;
-    int place = 0;
-    for (char c : text)
-    {
-        if (c < '0' || c > '9')
-            return 0;
-        place = place * 10 + (c - '0');
-    }
-    return place <= int(TScoreTable::places) ? place : 0;
+    return int(readDecimal(text, 1, TScoreTable::places).value_or(0));
+}
+
+// A recorded game played again offscreen, as fast as it goes, to see it is the one entered;
+// with the assets beside the program, wherever it was started from.
+bool checkOffscreen(const TScoreEntry& entry, std::string& why)
+{
+    enterProgramFolder();
+    THeadlessServices headless;
+    headless.beginPass = [](TKeyboard&) { return true; };
+    return CheckRecording(headless, entry, why);
 }
 
 // --window or --fullscreen, wherever they stand; the last one given counts. The remaining
@@ -100,13 +108,15 @@ void playGame(std::optional<bool> fullScreen)
 {
     std::string noFolderWhy;
     const std::string folder = TableFolder(noFolderWhy);
-    TScoreKeeper keeper(folder, noFolderWhy, report);
+    TScoreKeeper keeper(folder, noFolderWhy, report, checkOffscreen);
     keeper.Load();
     // The services close the display and sound when they go out of scope, before any
     // message main prints, so the desktop is back by then.
     TRememberingDesktop desktop(fullScreen, report);
     TBarKeyWatch services(desktop);
     TScoreRecorder recorder(keeper, services, loginName(), localMinute);
+    // An X server that went away (the session ended) leaves no way back out of RunProgram.
+    const TLastWords saveTheGame([&recorder] { recorder.Quit(); });
     RunProgram(services, recorder.Hooks());
 }
 
@@ -171,7 +181,7 @@ int main(int argc, char** argv)
         return exitDone;
     }
     if (argc == 2 && first == "--scores")
-        return PrintScores(report);
+        return run([] { return PrintScores(checkOffscreen, report); });
     if (first == "--watch" && argc <= 3)
     {
         const int place = argc == 3 ? placeNumber(argv[2]) : 1;
@@ -188,7 +198,7 @@ int main(int argc, char** argv)
                     place,
                     [fullScreen]
                     { return std::make_unique<TRememberingDesktop>(fullScreen, report); },
-                    report);
+                    checkOffscreen, report);
             });
     }
     if (argc > 1)

@@ -3,25 +3,12 @@
 #include <game/help_card.h>
 #include <game/pause.h>
 
-void RunGame(TServices& services, const TAssets& assets, const TRunHooks& hooks,
-             const std::optional<TGameStart>& start)
+namespace
 {
-    // A fresh field with the bar at its start position shows behind the title panel.
-    TGame game(services, assets);
-    if (start)
-    {
-        game.bonusStars = start->bonusStars;
-        game.bellTimer = start->bellTimer;
-        game.NewGame();
-    }
-    else
-    {
-        game.NewGame();
-        game.state = stateTitle;
-    }
-    if (hooks.begin)
-        hooks.begin(game);
 
+// Passes until Escape.
+void RunPasses(TServices& services, TGame& game, const TRunHooks& hooks)
+{
     TPause pause;
     THelpCard help;
     for (;;)
@@ -55,6 +42,41 @@ void RunGame(TServices& services, const TAssets& assets, const TRunHooks& hooks,
         if (hooks.afterPass)
             hooks.afterPass(game);
     }
+}
+
+}  // namespace
+
+void RunGame(TServices& services, const TAssets& assets, const TRunHooks& hooks,
+             const std::optional<TGameStart>& start)
+{
+    // A fresh field with the bar at its start position shows behind the title panel.
+    TGame game(services, assets);
+    if (start)
+    {
+        game.bonusStars = start->bonusStars;
+        game.bellTimer = start->bellTimer;
+        game.NewGame();
+    }
+    else
+    {
+        game.NewGame();
+        game.state = stateTitle;
+    }
+    if (hooks.begin)
+        hooks.begin(game);
+
+    try
+    {
+        RunPasses(services, game, hooks);
+    }
+    catch (...)
+    {
+        if (hooks.end)
+            hooks.end(game);
+        throw;
+    }
+    if (hooks.end)
+        hooks.end(game);
 }
 
 void RunProgram(TServices& services, const TRunHooks& hooks, const std::optional<TGameStart>& start)

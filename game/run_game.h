@@ -21,6 +21,8 @@ struct TRunHooks
     std::function<void(TGame&)> begin;         // the game record made, before the first pass
     std::function<void(TGame&)> afterUpdate;   // every Update, before that pass's Draw
     std::function<void(TGame&)> afterNewGame;  // a game that Space started
+    // The loop left, on Escape or by what the services threw, which goes on once this returns.
+    std::function<void(TGame&)> end;
 };
 
 // A game played again from its recording: what NewGame leaves from the game before.

@@ -25,9 +25,9 @@ fail()
 run()
 {
     rm -f "$work/sound.raw"
-    env -u WAYLAND_DISPLAY DISPLAY=/nonexistent/x11:0 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk \
-        SDL_DISKAUDIOFILE="$work/sound.raw" XDG_DATA_HOME="$work/share" \
-        XDG_STATE_HOME="$work/state" timeout -s KILL 30 "$program" "$@" \
+    env -u WAYLAND_DISPLAY XDG_DATA_HOME="$work/share" XDG_STATE_HOME="$work/state" \
+        DISPLAY=/nonexistent/x11:0 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk \
+        SDL_DISKAUDIOFILE="$work/sound.raw" timeout -s KILL 30 "$program" "$@" \
         > "$work/out" 2> "$work/err" < /dev/null
     status=$?
 }
@@ -93,9 +93,9 @@ for c in "-u DISPLAY -u XDG_RUNTIME_DIR|none was found" "DISPLAY=/nonexistent/x1
          "-u DISPLAY XDG_RUNTIME_DIR=$work|none was found"; do
     read -r -a environment <<< "${c%%|*}"
     rm -f "$work/sound.raw"
-    env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "${environment[@]}" SDL_AUDIODRIVER=disk \
-        SDL_DISKAUDIOFILE="$work/sound.raw" XDG_DATA_HOME="$work/share" \
-        XDG_STATE_HOME="$work/state" timeout -s KILL 30 "$program" \
+    env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "${environment[@]}" XDG_DATA_HOME="$work/share" \
+        XDG_STATE_HOME="$work/state" SDL_AUDIODRIVER=disk \
+        SDL_DISKAUDIOFILE="$work/sound.raw" timeout -s KILL 30 "$program" \
         > "$work/out" 2> "$work/err" < /dev/null
     status=$?
     [ "$status" -eq 1 ] || fail "no display (${c%%|*}): status $status, expected 1"

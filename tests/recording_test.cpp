@@ -1,5 +1,7 @@
 // Games recorded as they are played and entered in the table, played again from the table by
 // the check the game makes and by the replay program.
+#include <tests/support/game_fixture.h>
+#include <tests/support/offscreen_check.h>
 #include <tests/support/replay_harness.h>
 #include <tests/support/temp_folder.h>
 
@@ -19,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -62,24 +65,40 @@ std::function<bool(TKeyboard&)> feed(const std::vector<TLine>& lines)
     };
 }
 
+// The panel's note line: rows 322 to 348 inside the panel's frame.
+using TNoteRows = std::vector<std::uint32_t>;
+TNoteRows noteRows(const TCanvas& canvas)
+{
+    TNoteRows rows;
+    for (int y = 322; y <= 348; ++y)
+        for (int x = 201; x <= 598; ++x)
+            rows.push_back(canvas.pixel(x, y));
+    return rows;
+}
+
 struct TRecordedRun
 {
     TScoreTable table;
-    std::vector<std::string> notes;  // the panel note after every pass
+    std::vector<std::string> notes;     // the panel note after every pass
+    std::vector<TNoteRows> noteFrames;  // the note's rows of every frame shown, from pass 1
     std::vector<std::string> reports;
 };
 
 // The lines played on headless services the way the desktop game runs, recorder and all, with
-// the table kept in folder.
-TRecordedRun recordGames(const std::vector<TLine>& lines, const std::string& folder)
+// the table kept in folder (noFolderWhy as TableFolder gives it when there is none).
+TRecordedRun recordGames(const std::vector<TLine>& lines, const std::string& folder,
+                         const std::string& noFolderWhy = "")
 {
     TRecordedRun run;
-    TScoreKeeper keeper(folder, "",
-                        [&run](const std::string& line) { run.reports.push_back(line); });
+    TScoreKeeper keeper(
+        folder, noFolderWhy, [&run](const std::string& line) { run.reports.push_back(line); },
+        CheckOffscreen);
     keeper.Load();
     std::filesystem::current_path(QUORVELDAN_BUILD_DIR);
     THeadlessServices headless;
     headless.beginPass = feed(lines);
+    headless.onPresent = [&run](const TCanvas& canvas, long long)
+    { run.noteFrames.push_back(noteRows(canvas)); };
     TBarKeyWatch services(headless);
     TScoreRecorder recorder(keeper, services, "tester",
                             [] { return std::string("2026-12-17 10:00"); });
@@ -102,7 +121,8 @@ TEST(Recording, AGameOverEntersTheTableWithItsRecording)
     const TTempFolder temp;
     const TRecordedRun run = recordGames(starThenGameOver, temp.folder());
     EXPECT_TRUE(run.reports.empty());
-    ASSERT_EQ(run.table.Entries().size(), 1u);  // the game quit before its game over is not in
+    // The second game, quit before it scored, is not in.
+    ASSERT_EQ(run.table.Entries().size(), 1u);
     const TScoreEntry& entry = run.table.Entries()[0];
     EXPECT_EQ(entry.score, 100);
     EXPECT_EQ(entry.name, "tester");
@@ -139,6 +159,68 @@ TEST(Recording, AGameOverEntersTheTableWithItsRecording)
     EXPECT_EQ(onDisk, run.table);
 }
 
+// What the panels tell of the table, drawn as the note line: the place a game took, a save that
+// could not be made, a damaged table found at the start and kept aside.
+TEST(Recording, ThePanelsTellWhatBecameOfTheTable)
+{
+    const TTempFolder temp;
+    std::ofstream(temp.folder() + "/file") << "a file, not a folder";
+    std::filesystem::create_directory(temp.folder() + "/damaged");
+    std::ofstream(temp.folder() + "/damaged/scores.txt") << "quorveldan scores 2\nentries 1\n";
+    struct Case
+    {
+        const char* what;
+        std::string folder;
+        std::string noFolderWhy;
+        const char* title;     // the note of the first frame, the title's
+        const char* gameOver;  // the game-over panel's
+    };
+    std::vector<Case> cases = {
+        {"saved", temp.folder() + "/saved", "", "", "Your 100 took place 1 - Best: 100 by tester"},
+        {"a file in the folder's place", temp.folder() + "/file/quorveldan", "", "",
+         "Your 100 is not saved: a file stands where the data folder should be"},
+        {"no folder", "", "neither $XDG_DATA_HOME nor $HOME is an absolute path", "",
+         "Your 100 is not saved: the game has no data folder"},
+        {"set aside", temp.folder() + "/damaged", "",
+         "The old score table was damaged: kept as scores.txt.damaged",
+         "Your 100 took place 1 - Best: 100 by tester"},
+    };
+    // Permissions hold back everyone but root.
+    if (geteuid() != 0)
+    {
+        std::filesystem::create_directory(temp.folder() + "/readonly");
+        std::filesystem::permissions(temp.folder() + "/readonly",
+                                     std::filesystem::perms::owner_read |
+                                         std::filesystem::perms::owner_exec);
+        cases.push_back({"read-only", temp.folder() + "/readonly", "", "",
+                         "Your 100 is not saved: the data folder is read-only"});
+    }
+    const TReplayResult script = RunReplay(starThenGameOverScript);
+    long long over = 1;
+    while (script.whole(over, "state") != 3)
+        ++over;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const TRecordedRun run = recordGames(starThenGameOver, c.folder, c.noFolderWhy);
+        EXPECT_EQ(run.reports.size(), std::string(c.what) == "saved" ? 0u : 1u);
+        ASSERT_GT(run.notes.size(), std::size_t(over));
+        // Told once: the Space of the first pass starts a game, which shows the best.
+        EXPECT_EQ(run.notes[0], "");
+        EXPECT_EQ(run.notes[std::size_t(over - 1)], c.gameOver);
+        // On screen: the note's rows as the same line draws them, in the same panel.
+        for (const auto& [pass, note] : {std::pair{1LL, c.title}, {over, c.gameOver}})
+        {
+            TTestGame drawn;
+            drawn.game.state = pass == 1 ? stateTitle : stateGameOver;
+            drawn.game.panelNote = note;
+            drawn.game.Draw();
+            EXPECT_EQ(run.noteFrames[std::size_t(pass - 1)], noteRows(drawn.services.canvas()))
+                << "pass " << pass;
+        }
+    }
+}
+
 TEST(Recording, APendingSpaceSavesTheGameAndStartsTheNextOnTheSamePass)
 {
     const TTempFolder temp;
@@ -157,7 +239,7 @@ TEST(Recording, APendingSpaceSavesTheGameAndStartsTheNextOnTheSamePass)
     EXPECT_EQ(run.table.Entries()[0].score, 100);
     EXPECT_EQ(run.table.Entries()[0].recording->Ticks(), over - 1);
     std::string why;
-    EXPECT_TRUE(CheckRecording(run.table.Entries()[0], why)) << why;
+    EXPECT_TRUE(CheckOffscreen(run.table.Entries()[0], why)) << why;
     // The new game began at once and is under way: its note is the best line.
     EXPECT_EQ(run.notes[std::size_t(over - 1)], "Best: 100 by tester");
 
@@ -170,7 +252,7 @@ TEST(Recording, TheCheckRefusesAGameThatIsNotTheOneEntered)
     const TTempFolder temp;
     const TScoreEntry recorded = recordGames(starThenGameOver, temp.folder()).table.Entries()[0];
     std::string why;
-    EXPECT_TRUE(CheckRecording(recorded, why)) << why;
+    EXPECT_TRUE(CheckOffscreen(recorded, why)) << why;
 
     struct Case
     {
@@ -211,14 +293,15 @@ TEST(Recording, TheCheckRefusesAGameThatIsNotTheOneEntered)
         TScoreEntry entry = recorded;
         c.edit(entry);
         why.clear();
-        EXPECT_EQ(CheckRecording(entry, why), c.passes);
+        EXPECT_EQ(CheckOffscreen(entry, why), c.passes);
         EXPECT_EQ(why, c.why);
     }
 }
 
 TEST(Recording, AGameStartedDuringARingingBonusKeepsItsStart)
 {
-    TScoreKeeper keeper("", "no folder", [](const std::string&) {});
+    TScoreKeeper keeper(
+        "", "no folder", [](const std::string&) {}, CheckOffscreen);
     THeadlessServices headless;
     TBarKeyWatch watch(headless);
     std::filesystem::current_path(QUORVELDAN_BUILD_DIR);
@@ -283,6 +366,7 @@ TEST(Recording, TheReplayPlaysATablesGameAndEndsOnItsScore)
          "the game at place 1 is refused: it ends on 100, not 5000"},
         {"--recording '1:" + temp.folder() + "/damaged.txt'", 1, "truncated at line 2"},
         {"--recording '11:" + path + "'", 2, "bad --recording"},
+        {"--recording '01:" + path + "'", 2, "bad --recording"},
         {"--recording", 2, "--recording needs PLACE:SCORES"},
     };
     for (const Case& c : cases)

@@ -280,11 +280,13 @@ TEST(Replay, CommandLineAndScriptErrors)
         {"# comment\n\n 3\t. \r\n2 aZ\n", "", 0, 5, ""},
         {"5 .\nbogus\n1 .\n", "", 2, 5, "line 2"},
         {"0 .\n", "", 2, 0, "line 1"},
+        {"03 .\n", "", 2, 0, "line 1"},  // one number, one spelling
         {"1000000001 .\n", "", 2, 0, "line 1"},
         {"2 . .\n", "", 2, 0, "line 1"},
         {"3 .\nE\nnot read after Escape\n", "", 0, 3, ""},
         {"3 .\n", "--shot 9:never.png", 1, 3, "9"},
         {"3 .\n", "--shot nine:x.png", 2, 0, "--shot"},
+        {"3 .\n", "--shot 01:x.png", 2, 0, "--shot"},
         {"3 .\n", "--frames", 2, 0, "--frames"},
     };
     for (const Case& c : cases)

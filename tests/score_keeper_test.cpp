@@ -1,11 +1,16 @@
 // The score table on disk: where it lives, how it is saved, and what happens to a table the
 // game cannot read or a folder it cannot write.
+#include <tests/support/offscreen_check.h>
 #include <tests/support/temp_folder.h>
 
+#include <game/scores/recording_check.h>
 #include <game/scores/score_file.h>
 #include <game/scores/score_keeper.h>
+#include <game/scores/score_recorder.h>
 
+#include <platform/headless/headless_services.h>
 #include <platform/storage/data_folder.h>
+#include <platform/storage/file_lock.h>
 #include <platform/storage/replace_file.h>
 
 #include <gtest/gtest.h>
@@ -45,7 +50,9 @@ std::string fileText(const fs::path& path)
 struct TKeeperRig
 {
     explicit TKeeperRig(const std::string& folder, const std::string& noFolderWhy = "")
-        : keeper(folder, noFolderWhy, [this](const std::string& line) { reports.push_back(line); })
+        : keeper(
+              folder, noFolderWhy, [this](const std::string& line) { reports.push_back(line); },
+              CheckOffscreen)
     {
     }
     std::vector<std::string> reports;
@@ -59,6 +66,37 @@ std::vector<std::string> folderNames(const fs::path& folder)
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+// The replay's star drop, then the bar lifted at its rest tilt until the game ends: played
+// again offscreen to find its score, and entered as over at its game over or as quit at tick
+// quitAt. A bonus still ringing at its start (bonusStars) adds to its score.
+TScoreEntry playedGame(std::int32_t bonusStars, std::int64_t quitAt = 0)
+{
+    TRecording recording;
+    recording.bonusStars = bonusStars;
+    recording.bellTimer = bonusStars == 0 ? 0 : 3;
+    recording.Append(0, 30);
+    recording.Append(heldUp, 100);
+    recording.Append(0, 12);
+    recording.Append(heldA | heldUp, quitAt == 0 ? 5000 : quitAt - 142);
+    std::filesystem::current_path(QUORVELDAN_BUILD_DIR);
+    THeadlessServices headless;
+    headless.beginPass = [](TKeyboard&) { return true; };
+    const TPlayedAgain played = PlayAgain(headless, recording);
+    TScoreEntry entry = game(played.score);
+    entry.ending = quitAt == 0 ? TEnding::over : TEnding::quit;
+    if (quitAt == 0)
+    {
+        // Cut at the game over.
+        recording = TRecording();
+        recording.Append(0, 30);
+        recording.Append(heldUp, 100);
+        recording.Append(0, 12);
+        recording.Append(heldA | heldUp, played.overAt - 142);
+    }
+    entry.recording = recording;
+    return entry;
 }
 
 }  // namespace
@@ -133,9 +171,9 @@ TEST(ScoreKeeper, DamagedTablesAreKeptAsideAndANewOneStarts)
             return t;
         }());
     const Case cases[] = {
-        {good.substr(0, good.size() - 3), "truncated at line 4"},
+        {good.substr(0, good.size() - 3), "line 4: not a recording's start"},
         {"GIF89a\n", "not a score table"},
-        {"quorveldan scores 7\nentries 0\n", "version 7 is newer than this game reads (1)"},
+        {"quorveldan scores 7\nentries 0\n", "version 7 is newer than this game reads (2)"},
         {"", "truncated at line 1"},
         {std::string(maxScoreFileBytes + 1, 'x'), "file too large"},
     };
@@ -166,6 +204,79 @@ TEST(ScoreKeeper, DamagedTablesAreKeptAsideAndANewOneStarts)
     }
 }
 
+// A table damaged in one place: every entry read whole before the damage whose recording gives
+// its score starts the new table, saved at once; the file is kept aside as it was.
+TEST(ScoreKeeper, ADamagedTableKeepsItsWholeEntriesBeforeTheDamage)
+{
+    TScoreTable table;
+    const TScoreEntry entries[] = {playedGame(2, 400), playedGame(0), playedGame(0, 300)};
+    for (const TScoreEntry& e : entries)
+        table.Enter(e);
+    ASSERT_EQ(table.Entries().size(), 3u);
+    ASSERT_EQ(table.Entries()[0].score, 300);
+    ASSERT_EQ(table.Entries()[1].ending, TEnding::over);
+    const std::string text = FormatScoreTable(table);
+    const std::size_t last = text.rfind("\nentry ") + 1;
+    const std::size_t lastStart = text.find("start", last);
+    const std::size_t middle = text.find("\nentry ") + 1;
+    const std::size_t middleSecond = text.find("\nentry ", middle) + 1;
+    std::string badMiddle = text, wrongScore = text.substr(0, text.size() - 4);
+    badMiddle.replace(middleSecond + 6, 3, "1O0");
+    wrongScore.replace(wrongScore.find("entry 300 ") + 6, 3, "400");
+    struct Case
+    {
+        const char* what;
+        std::string text;
+        std::vector<std::size_t> kept;  // places of the table, from 0
+    };
+    const Case cases[] = {
+        {"cut inside the last entry's line", text.substr(0, last + 8), {0, 1}},
+        {"cut after that line", text.substr(0, text.find('\n', last) + 1), {0, 1}},
+        {"cut inside its start", text.substr(0, lastStart + 7), {0, 1}},
+        {"cut inside a key run", text.substr(0, text.find('\n', lastStart) + 3), {0, 1}},
+        {"cut before its end", text.substr(0, text.size() - 4), {0, 1}},
+        {"cut inside its end", text.substr(0, text.size() - 2), {0, 1}},
+        {"a bad middle entry", badMiddle, {0}},
+        {"a recording that does not give its score", wrongScore, {1}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const TTempFolder temp;
+        const std::string path = temp.folder() + "/scores.txt";
+        std::ofstream(path) << c.text;
+        TKeeperRig rig(temp.folder());
+        rig.keeper.Load();
+        ASSERT_EQ(rig.reports.size(), 1u);
+        const std::string with =
+            c.kept.size() == 1 ? "the game" : "the " + std::to_string(c.kept.size()) + " games";
+        EXPECT_NE(rig.reports[0].find("a new table starts with " + with + " read whole"),
+                  std::string::npos)
+            << rig.reports[0];
+        std::vector<TScoreEntry> want;
+        for (const std::size_t place : c.kept)
+            want.push_back(table.Entries()[place]);
+        EXPECT_EQ(rig.keeper.Table().Entries(), want);
+        EXPECT_EQ(rig.keeper.TakeNotice(),
+                  "The old score table was damaged: kept as scores.txt.damaged");
+        EXPECT_EQ(rig.keeper.TakeNotice(), "");
+        EXPECT_EQ(fileText(path + ".damaged"), c.text);
+        TScoreTable onDisk;
+        std::string why;
+        ASSERT_TRUE(ReadScoreTable(path, onDisk, why)) << why;
+        EXPECT_EQ(onDisk, rig.keeper.Table());
+    }
+
+    // Without its final newline the table is whole.
+    const TTempFolder temp;
+    std::ofstream(temp.folder() + "/scores.txt") << text.substr(0, text.size() - 1);
+    TKeeperRig rig(temp.folder());
+    rig.keeper.Load();
+    EXPECT_TRUE(rig.reports.empty());
+    EXPECT_EQ(rig.keeper.Table(), table);
+    EXPECT_EQ(folderNames(temp.folder()), (std::vector<std::string>{"scores.lock", "scores.txt"}));
+}
+
 TEST(ScoreKeeper, TableDamagedDuringPlayIsKeptAsideAtTheSave)
 {
     const TTempFolder temp;
@@ -175,7 +286,8 @@ TEST(ScoreKeeper, TableDamagedDuringPlayIsKeptAsideAtTheSave)
     std::ofstream(temp.folder() + "/scores.txt") << "quorveldan scores 1\nentr";
     EXPECT_EQ(rig.keeper.Record(game(200)), 2);  // the table of the session goes on
     ASSERT_EQ(rig.reports.size(), 1u);
-    EXPECT_NE(rig.reports[0].find("truncated at line 2"), std::string::npos) << rig.reports[0];
+    EXPECT_NE(rig.reports[0].find("line 2: not an entry count"), std::string::npos)
+        << rig.reports[0];
     EXPECT_EQ(fileText(temp.folder() + "/scores.txt.damaged"), "quorveldan scores 1\nentr");
     EXPECT_EQ(rig.keeper.Table().Entries().size(), 2u);
 }
@@ -215,6 +327,31 @@ TEST(ScoreKeeper, UnwritableFolderIsToldOnceAndTheSessionKeepsItsTable)
         EXPECT_EQ(rig.reports[0].rfind(c.told, 0), 0u) << rig.reports[0];
         EXPECT_EQ(rig.keeper.Table().Entries().size(), 3u);
     }
+}
+
+// Another copy holding the lock, stuck: a quit gives up after a second and the table on disk
+// stays as it was.
+TEST(ScoreKeeper, AQuitWaitsASecondAtMostForTheLock)
+{
+    const TTempFolder temp;
+    TKeeperRig rig(temp.folder());
+    ASSERT_EQ(rig.keeper.Record(game(100)), 1);
+    const std::string before = fileText(rig.keeper.TablePath());
+    const TFileLock stuck(temp.folder() + "/scores.lock");
+    ASSERT_TRUE(stuck.held());
+    TScoreEntry quit = game(200);
+    quit.ending = TEnding::quit;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(rig.keeper.Record(quit), 1);  // in the table the session keeps
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, TScoreKeeper::briefLockWait);
+    EXPECT_LT(waited, TScoreKeeper::briefLockWait + std::chrono::milliseconds(500));
+    ASSERT_EQ(rig.reports.size(), 1u);
+    EXPECT_EQ(rig.reports[0], "cannot save the scores: " + temp.folder() +
+                                  "/scores.lock is held by another process; the scores are kept "
+                                  "until the game ends");
+    EXPECT_EQ(rig.keeper.NotSavedWhy(), "another copy of the game was saving");
+    EXPECT_EQ(fileText(rig.keeper.TablePath()), before);
 }
 
 // A disk that fills up during the write, as a limit on the size of a file: the old table stays
@@ -288,7 +425,8 @@ TEST(ScoreKeeper, TwoWritersBothGetTheirScoresIn)
             char none;
             if (read(gate[0], &none, 1) != 0)  // returns once the parent closes its end
                 _exit(4);
-            TScoreKeeper keeper(temp.folder(), "", [](const std::string&) { _exit(3); });
+            TScoreKeeper keeper(
+                temp.folder(), "", [](const std::string&) { _exit(3); }, CheckOffscreen);
             for (int g = 1; g <= gamesEach; ++g)
                 keeper.Record(game(1000 * g + w, "writer" + std::to_string(w)));
             _exit(0);
@@ -374,4 +512,120 @@ TEST(ScoreKeeper, KilledWhileSavingLeavesTheOldTableOrTheNew)
     // Most kills land inside a write: the loop tests what it means to.
     EXPECT_GT(caughtMidway, tries / 4);
     std::printf("%d kills, %d of them during a write\n", tries, caughtMidway);
+}
+
+// The desktop game's quit path on headless services: a game started, one tick played on score,
+// and the run ended, as by Escape, a stop signal or the window closed.
+struct TQuitter
+{
+    explicit TQuitter(const std::string& folder)
+        : keeper(
+              folder, "", [](const std::string&) { _exit(3); }, CheckOffscreen),
+          tap(headless),
+          assets((std::filesystem::current_path(QUORVELDAN_BUILD_DIR), LoadAssets(headless))),
+          recorder(keeper, tap, "quitter", [] { return std::string("2026-12-17 10:00"); }),
+          hooks(recorder.Hooks())
+    {
+        keeper.Load();
+    }
+    void QuitAGame(std::int32_t score)
+    {
+        TGame played(tap, assets);
+        played.NewGame();
+        hooks.afterNewGame(played);
+        played.Update();
+        played.score = score;
+        hooks.afterUpdate(played);
+        hooks.end(played);
+    }
+
+    TScoreKeeper keeper;
+    THeadlessServices headless;
+    TBarKeyWatch tap;
+    TAssets assets;
+    TScoreRecorder recorder;
+    TRunHooks hooks;
+};
+
+// The game's quit path, killed at random moments while it saves: nine long games at the top of
+// the table, and a game quit over and over, each better than the last and so the new tenth,
+// so that every quit rewrites the whole table. What is on disk after each kill is one whole
+// table, the one before the quit or the one after.
+TEST(ScoreKeeper, KilledWhileSavingAQuitLeavesTheOldTableOrTheNew)
+{
+    const TTempFolder temp;
+    const std::string path = temp.folder() + "/scores.txt";
+    std::vector<TScoreEntry> longGames;
+    {
+        TKeeperRig rig(temp.folder());
+        std::mt19937 random(16);
+        for (int e = 0; e < 9; ++e)
+        {
+            TScoreEntry entry = game(1'000'000 + e);
+            entry.recording = TRecording();
+            for (std::int64_t ticks = 0; ticks < 108'000;)
+            {
+                const std::int64_t run = 1 + std::int64_t(random() % 23);
+                entry.recording->Append(std::uint8_t(random() % 16), run);
+                ticks += run;
+            }
+            rig.keeper.Record(entry);
+        }
+        longGames = rig.keeper.Table().Entries();
+    }
+    // How long one quit's save takes here, to kill the others within a few of those.
+    std::int32_t best = 1010;
+    TQuitter timed(temp.folder());
+    const auto start = std::chrono::steady_clock::now();
+    timed.QuitAGame(best);
+    const auto saveMicroseconds = std::chrono::duration_cast<std::chrono::microseconds>(
+                                      std::chrono::steady_clock::now() - start)
+                                      .count();
+
+    constexpr int tries = 150;
+    std::mt19937 random(17);
+    int caughtMidway = 0;
+    for (int attempt = 0; attempt < tries; ++attempt)
+    {
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+        {
+            close(ready[0]);
+            TQuitter quitter(temp.folder());
+            // The kill's moment counts from here, however long the start took.
+            if (write(ready[1], "!", 1) != 1)
+                _exit(4);
+            for (std::int32_t score = quitter.keeper.Table().Entries()[9].score + 1;; ++score)
+                quitter.QuitAGame(score);
+        }
+        close(ready[1]);
+        char started = 0;
+        ASSERT_EQ(read(ready[0], &started, 1), 1) << "the quitting process did not start";
+        close(ready[0]);
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(std::int64_t(random()) % (4 * saveMicroseconds + 1)));
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the quitting process failed on its own";
+
+        std::string bytes, why;
+        ASSERT_EQ(readOwnFile(path, maxScoreFileBytes, bytes, why), TReadResult::read) << why;
+        TScoreTable table;
+        ASSERT_TRUE(ParseScoreTable(bytes, table, why)) << "after try " << attempt << ": " << why;
+        ASSERT_EQ(table.Entries().size(), 10u);
+        EXPECT_TRUE(std::equal(longGames.begin(), longGames.end(), table.Entries().begin()));
+        // Each quit saved is one better than the one before.
+        EXPECT_GE(table.Entries()[9].score, best);
+        best = table.Entries()[9].score;
+        caughtMidway += folderNames(temp.folder()).size() > 2;
+    }
+    EXPECT_GT(best, 1010) << "no quit was ever saved";
+    // The kills land all over the save, mostly in the read and the merge; the test above makes
+    // sure of kills inside the write itself.
+    std::printf("%d kills, %d of them during a write, %d quits saved, %lld us a save\n", tries,
+                caughtMidway, best - 1010, static_cast<long long>(saveMicroseconds));
 }

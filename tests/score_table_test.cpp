@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,7 @@ std::string names(const TScoreTable& table)
     return text;
 }
 
-// Two entries, the first with a recording.
+// Two entries, the first with a recording, the second quit.
 TScoreTable twoEntries()
 {
     TScoreTable table;
@@ -37,7 +38,9 @@ TScoreTable twoEntries()
     recording.Append(heldA | heldZ | heldUp | heldDown, 2);
     first.recording = recording;
     table.Enter(first);
-    table.Enter(entry(900, "bob"));
+    TScoreEntry second = entry(900, "bob");
+    second.ending = TEnding::quit;
+    table.Enter(second);
     return table;
 }
 
@@ -149,76 +152,92 @@ TEST(ScoreFile, WritesAndReadsBack)
 {
     const TScoreTable table = twoEntries();
     const std::string text = FormatScoreTable(table);
-    EXPECT_EQ(text, "quorveldan scores 1\n"
+    EXPECT_EQ(text, "quorveldan scores 2\n"
                     "entries 2\n"
-                    "entry 2300 2026-12-16 14:02 alice\n"
+                    "entry 2300 2026-12-16 14:02 alice over\n"
                     "start 1 4\n"
                     "30 .\n"
                     "100 U\n"
                     "2 AZUD\n"
                     "end\n"
-                    "entry 900 2026-12-16 14:02 bob\n"
+                    "entry 900 2026-12-16 14:02 bob quit\n"
                     "end\n");
     TScoreTable read;
     std::string why;
     ASSERT_TRUE(ParseScoreTable(text, read, why)) << why;
     EXPECT_EQ(read, table);
+    // An editor that dropped the last newline damaged nothing.
+    ASSERT_TRUE(ParseScoreTable(text.substr(0, text.size() - 1), read, why)) << why;
+    EXPECT_EQ(read, table);
     ASSERT_TRUE(ParseScoreTable(FormatScoreTable(TScoreTable()), read, why)) << why;
     EXPECT_TRUE(read.Entries().empty());
-    // Any order of the letters; runs of the same keys join.
+
+    // A version 1 table, from before quits were kept: every game in it was over.
     ASSERT_TRUE(ParseScoreTable("quorveldan scores 1\nentries 1\nentry 5 2026-01-02 03:04 x\n"
-                                "start 0 0\n2 DU\n3 UD\nend\n",
+                                "start 0 0\n2 AU\nend\n",
                                 read, why))
         << why;
-    EXPECT_EQ(read.Entries()[0].recording->Runs(), (std::vector<TKeyRun>{{5, heldUp | heldDown}}));
+    ASSERT_EQ(read.Entries().size(), 1u);
+    EXPECT_EQ(read.Entries()[0].ending, TEnding::over);
+    EXPECT_EQ(read.Entries()[0].recording->Runs(), (std::vector<TKeyRun>{{2, heldA | heldUp}}));
 }
 
+// What the reader refuses, and the entries it read whole before the damage.
 TEST(ScoreFile, RefusesWhatItDidNotWrite)
 {
     const std::string good = FormatScoreTable(twoEntries());
+    const std::string v2 = "quorveldan scores 2\nentries 1\nentry 5 2026-01-02 03:04 x over\n";
     struct Case
     {
         std::string text;
         const char* why;
+        std::size_t kept;
     };
     const Case cases[] = {
-        {"", "truncated at line 1"},
-        {good.substr(0, good.size() - 1), "truncated at line 10"},
-        {good.substr(0, good.find("30 .")), "truncated at line 5"},
-        {good.substr(0, good.find("entry 900")), "truncated at line 9"},
-        {"\x89PNG\r\n\x1a\n", "not a score table"},
-        {"quorveldan scores 2\nentries 0\n", "version 2 is newer than this game reads (1)"},
-        {"quorveldan scores 0\nentries 0\n", "version 0 is not one this game reads"},
-        {"quorveldan scores one\n", "line 1: not a version number"},
-        {"quorveldan scores 1\nentries 11\n", "line 2: not an entry count (0 to 10)"},
-        {"quorveldan scores 1\nentries 0\nentry 5 2026-01-02 03:04 x\nend\n",
-         "line 3: more follows the last entry"},
-        {"quorveldan scores 1\nentries 1\nentry 0 2026-01-02 03:04 x\nend\n",
-         "line 3: not an entry"},
-        {"quorveldan scores 1\nentries 1\nentry 5 2026-1-02 03:04 x\nend\n",
-         "line 3: not an entry"},
-        {"quorveldan scores 1\nentries 1\nentry 5 2026-01-02 03:04 a\x1b\nend\n",
-         "line 3: not an entry"},
-        {"quorveldan scores 1\nentries 1\nentry 2147483648 2026-01-02 03:04 x\nend\n",
-         "line 3: not an entry"},
-        {"quorveldan scores 1\nentries 2\nentry 5 2026-01-02 03:04 x\nend\n"
-         "entry 6 2026-01-02 03:04 y\nend\n",
-         "line 5: the entries are not best first"},
-        {"quorveldan scores 1\nentries 1\nentry 5 2026-01-02 03:04 x\nstart -1 0\nend\n",
-         "line 4: not a recording's start"},
-        {"quorveldan scores 1\nentries 1\nentry 5 2026-01-02 03:04 x\nstart 0 0\nend\n",
-         "line 5: a recording without ticks"},
-        {"quorveldan scores 1\nentries 1\nentry 5 2026-01-02 03:04 x\nstart 0 0\n3 AA\nend\n",
-         "line 5: not a key run"},
-        {"quorveldan scores 1\nentries 1\nentry 5 2026-01-02 03:04 x\nstart 0 0\n03 A\nend\n",
-         "line 5: not a key run"},
-        {"quorveldan scores 1\nentries 1\nentry 5 2026-01-02 03:04 x\nstart 0 0\n3 Q\nend\n",
-         "line 5: not a key run"},
-        {"quorveldan scores 1\nentries 1\nentry 5 2026-01-02 03:04 x\nstart 0 0\n"
-         "9000000 A\n9000000 .\nend\n",
-         "line 6: the recording is longer than a game can be"},
-        {"quorveldan scores 1\r\nentries 0\r\n", "line 1: not a version number"},
-        {"quorveldan scores 1\nentries 1\nentry 5 2026-01-02 03:04 x\nstart 0 0\n" +
+        {"", "truncated at line 1", 0},
+        {good.substr(0, good.size() - 2), "line 10: not a recording's start", 1},
+        {good.substr(0, good.find("30 .")), "truncated at line 5", 0},
+        {good.substr(0, good.find("100 U") + 2), "line 6: not a key run", 0},
+        {good.substr(0, good.find("entry 900")), "truncated at line 9", 1},
+        {good.substr(0, good.find(" quit")), "line 9: not an entry", 1},
+        {good + "end\n", "line 11: more follows the last entry", 2},
+        {"\x89PNG\r\n\x1a\n", "not a score table", 0},
+        {"quorveldan scores 3\nentries 0\n", "version 3 is newer than this game reads (2)", 0},
+        {"quorveldan scores 0\nentries 0\n", "version 0 is not one this game reads", 0},
+        {"quorveldan scores one\n", "line 1: not a version number", 0},
+        {"quorveldan scores 02\n", "line 1: not a version number", 0},
+        {"quorveldan scores 2\nentries 11\n", "line 2: not an entry count (0 to 10)", 0},
+        {"quorveldan scores 2\nentries 0\nentry 5 2026-01-02 03:04 x over\nend\n",
+         "line 3: more follows the last entry", 0},
+        {"quorveldan scores 2\nentries 1\nentry 0 2026-01-02 03:04 x over\nend\n",
+         "line 3: not an entry", 0},
+        {"quorveldan scores 2\nentries 1\nentry 5 2026-1-02 03:04 x over\nend\n",
+         "line 3: not an entry", 0},
+        {"quorveldan scores 2\nentries 1\nentry 5 2026-01-02 03:04 a\x1b over\nend\n",
+         "line 3: not an entry", 0},
+        {"quorveldan scores 2\nentries 1\nentry 2147483648 2026-01-02 03:04 x over\nend\n",
+         "line 3: not an entry", 0},
+        {"quorveldan scores 2\nentries 1\nentry 5 2026-01-02 03:04 x\nend\n",
+         "line 3: not an entry", 0},
+        {"quorveldan scores 2\nentries 1\nentry 5 2026-01-02 03:04 x won\nend\n",
+         "line 3: not an entry", 0},
+        {"quorveldan scores 1\nentries 1\nentry 5 2026-01-02 03:04 x over\nend\n",
+         "line 3: not an entry", 0},
+        {"quorveldan scores 2\nentries 2\nentry 5 2026-01-02 03:04 x over\nend\n"
+         "entry 6 2026-01-02 03:04 y over\nend\n",
+         "line 5: the entries are not best first", 1},
+        {v2 + "start -1 0\nend\n", "line 4: not a recording's start", 0},
+        {v2 + "start 0 0\nend\n", "line 5: a recording without ticks", 0},
+        {v2 + "start 0 0\n3 AA\nend\n", "line 5: not a key run", 0},
+        {v2 + "start 0 0\n3 UA\nend\n", "line 5: not a key run", 0},
+        {v2 + "start 0 0\n03 A\nend\n", "line 5: not a key run", 0},
+        {v2 + "start 0 0\n3 Q\nend\n", "line 5: not a key run", 0},
+        {v2 + "start 0 0\n3 \nend\n", "line 5: not a key run", 0},
+        {v2 + "start 0 0\n2 U\n3 U\nend\n", "line 6: a key run with the keys of the one before", 0},
+        {v2 + "start 0 0\n9000000 A\n9000000 .\nend\n",
+         "line 6: the recording is longer than a game can be", 0},
+        {"quorveldan scores 2\r\nentries 0\r\n", "line 1: not a version number", 0},
+        {v2 + "start 0 0\n" +
              []
              {
                  std::string runs;
@@ -227,15 +246,22 @@ TEST(ScoreFile, RefusesWhatItDidNotWrite)
                  return runs;
              }() +
              "end\n",
-         "line 100005: the recording is longer than a game can be"},
+         "line 100005: the recording is longer than a game can be", 0},
     };
+    const TScoreTable whole = twoEntries();
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(c.text);
-        TScoreTable table = twoEntries();
+        SCOPED_TRACE(c.text.substr(0, 200));
+        TScoreTable table;
         std::string why;
         EXPECT_FALSE(ParseScoreTable(c.text, table, why));
         EXPECT_EQ(why, c.why);
-        EXPECT_TRUE(table.Entries().empty());
+        ASSERT_EQ(table.Entries().size(), c.kept);
+        // Of the two entries' table cut short, its own first entries.
+        if (c.text.rfind(good.substr(0, 40), 0) == 0)
+        {
+            EXPECT_TRUE(std::equal(table.Entries().begin(), table.Entries().end(),
+                                   whole.Entries().begin()));
+        }
     }
 }

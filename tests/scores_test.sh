@@ -1,7 +1,8 @@
 #!/bin/bash
 # quorveldan --scores and the --watch refusals, none of which opens the display or the sound:
 # the table printed best first, a damaged table told in one line and left as it is, a place the
-# table does not hold and a recording that does not reach its score refused in one line.
+# table does not hold and a recording that does not reach its score refused in one line; and the
+# game's own salvage of a damaged table, on SDL's dummy drivers.
 # Usage: scores_test.sh BUILD_DIR
 set -u
 source "$(dirname "$0")/support/recorded_table.sh"
@@ -13,7 +14,8 @@ fi
 build=$(realpath "$1")
 program=$build/quorveldan
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+gamePid=
+trap '[ -n "$gamePid" ] && kill -KILL "$gamePid" 2> /dev/null; rm -rf "$work"' EXIT
 table=$work/share/quorveldan/scores.txt
 
 fail()
@@ -71,7 +73,7 @@ echo "ok: no table: --scores says '$(cat "$work/out")', --watch has no game"
 writeRecordedTable "$build" "$table" || exit 1
 run --scores
 [ "$status" -eq 0 ] || fail "--scores: status $status: $(cat "$work/err")"
-[ "$(cat "$work/out")" = "1 $recordedScore 2026-12-17 10:00 tester" ] ||
+[ "$(cat "$work/out")" = "1 $recordedScore 2026-12-17 10:00 tester over" ] ||
     fail "--scores printed '$(cat "$work/out")'"
 echo "ok: --scores: $(cat "$work/out")"
 
@@ -84,9 +86,45 @@ expectUsage "unexpected argument 'extra'" --watch 1 extra
 writeRecordedTable "$build" "$table" 5000 || exit 1
 expectRefused 1 "is not shown: it ends on $recordedScore, not 5000" --watch 1
 
+# Cut short inside a second entry: the first is listed, the line says the rest was damaged, and
+# the file stays as it is for the game to keep aside.
+writeRecordedTable "$build" "$table" || exit 1
+sed -i 's/^entries 1$/entries 2/' "$table"
+printf 'entry 50 2026-12-17 10:05 tester\nstart 0 0\n30 ' >> "$table"
+cp "$table" "$work/before"
+run --scores
+[ "$status" -eq 1 ] || fail "--scores of a damaged table: status $status, expected 1"
+[ "$(cat "$work/out")" = "1 $recordedScore 2026-12-17 10:00 tester over" ] ||
+    fail "--scores of a damaged table printed '$(cat "$work/out")'"
+[ "$(cat "$work/err")" = "quorveldan: $table: line 12: not a key run; 1 game is whole, the rest is damaged" ] ||
+    fail "--scores of a damaged table said '$(cat "$work/err")'"
+cmp -s "$table" "$work/before" || fail "--scores changed a damaged table"
+echo "ok: --scores of a table cut short: '$(cat "$work/out")', and '$(cat "$work/err")'"
+
+# The game itself, started elsewhere than its folder, on SDL's dummy drivers: it keeps the damaged
+# table aside, starts the new one with the game that is whole, plays on, and ends on SIGTERM.
+(cd / && exec env XDG_DATA_HOME="$work/share" XDG_STATE_HOME="$work/state" SDL_VIDEODRIVER=dummy \
+    SDL_AUDIODRIVER=dummy "$program" > "$work/game.log" 2>&1 < /dev/null) &
+gamePid=$!
+sleep 3
+kill -TERM "$gamePid"
+wait "$gamePid"
+status=$?
+gamePid=
+[ "$status" -eq 0 ] || fail "the game with a damaged table: status $status: $(cat "$work/game.log")"
+grep -qF "$table: line 12: not a key run; kept as $table.damaged, a new table starts with the game read whole before it" \
+    "$work/game.log" && [ "$(wc -l < "$work/game.log")" -eq 1 ] ||
+    fail "the game with a damaged table wrote: $(cat "$work/game.log")"
+cmp -s "$table.damaged" "$work/before" || fail "the damaged table was not kept as it was"
+run --scores
+[ "$status" -eq 0 ] && [ "$(cat "$work/out")" = "1 $recordedScore 2026-12-17 10:00 tester over" ] ||
+    fail "--scores after the salvage: status $status, '$(cat "$work/out" "$work/err")'"
+echo "ok: the game kept the damaged table aside and started the new one with its whole game"
+rm -f "$table.damaged" "$work/share/quorveldan/scores.lock"
+
 printf 'quorveldan scores 9\nentries 0\n' > "$table"
 cp "$table" "$work/before"
-expectRefused 1 "$table: version 9 is newer than this game reads (1)" --scores
+expectRefused 1 "$table: version 9 is newer than this game reads (2)" --scores
 cmp -s "$table" "$work/before" || fail "--scores changed a table it cannot read"
 [ "$(ls "$work/share/quorveldan")" = scores.txt ] || fail "--scores made files: $(ls "$work/share/quorveldan")"
 echo "PASS"

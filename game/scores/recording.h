@@ -1,6 +1,7 @@
 // game/scores/recording.h
 // A game as it was played: what its start carried over from the game before, and the bar keys
-// the game saw held on every tick from its first to its game over, run-length coded.
+// the game saw held on every tick from its first to its last (its game over, or the last
+// before it was quit), run-length coded.
 #pragma once
 
 #include <cstddef>

@@ -1,7 +1,10 @@
 #include <game/scores/score_file.h>
 
-#include <charconv>
+#include <platform/decimal.h>
+
+#include <algorithm>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace
@@ -18,7 +21,7 @@ public:
     std::string why;
 };
 
-// Lines without their newline; a last line with none is cut short.
+// Lines without their newline.
 class TLines
 {
 public:
@@ -28,12 +31,11 @@ public:
     {
         if (at_ >= text_.size())
             throw TParseError("truncated at line " + std::to_string(number_ + 1));
-        const std::size_t end = text_.find('\n', at_);
+        // A last line without its newline is whole: an editor may have dropped it.
+        const std::size_t end = std::min(text_.find('\n', at_), text_.size());
         ++number_;
-        if (end == std::string_view::npos)
-            throw TParseError("truncated at line " + std::to_string(number_));
         const std::string_view line = text_.substr(at_, end - at_);
-        at_ = end + 1;
+        at_ = std::min(end + 1, text_.size());
         return line;
     }
     bool AtEnd() const { return at_ == text_.size(); }
@@ -66,15 +68,12 @@ std::vector<std::string_view> Words(std::string_view line)
     return words;
 }
 
-// Plain decimal, no sign, no leading zero; false outside lowest .. highest.
 bool ReadNumber(std::string_view word, std::int64_t lowest, std::int64_t highest,
                 std::int64_t& value)
 {
-    if (word.empty() || word.size() > 18 || (word.size() > 1 && word[0] == '0'))
-        return false;
-    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-    return error == std::errc() && end == word.data() + word.size() && value >= lowest &&
-           value <= highest;
+    const std::optional<std::int64_t> read = readDecimal(word, lowest, highest);
+    value = read.value_or(0);
+    return read.has_value();
 }
 
 bool IsDigits(std::string_view word)
@@ -101,24 +100,17 @@ bool ReadKeys(std::string_view word, std::uint8_t& keys)
     keys = 0;
     if (word == ".")
         return true;
-    if (word.empty())
-        return false;
-    for (char c : word)
+    // The letters as KeyLetters writes them: each once, in the order of keyLetters.
+    std::size_t next = 0;
+    for (const char c : word)
     {
-        bool known = false;
-        for (std::size_t k = 0; k < std::size(keyLetters); ++k)
-        {
-            if (c != keyLetters[k])
-                continue;
-            if ((keys & keyBits[k]) != 0)
-                return false;  // a letter twice
-            keys |= keyBits[k];
-            known = true;
-        }
-        if (!known)
+        while (next < std::size(keyLetters) && keyLetters[next] != c)
+            ++next;
+        if (next == std::size(keyLetters))
             return false;
+        keys |= keyBits[next++];
     }
-    return true;
+    return keys != 0;
 }
 
 std::string KeyLetters(std::uint8_t keys)
@@ -132,7 +124,8 @@ std::string KeyLetters(std::uint8_t keys)
     return letters.empty() ? "." : letters;
 }
 
-void ReadHeader(TLines& lines, std::int64_t& count)
+// The file's version.
+int ReadHeader(TLines& lines, std::int64_t& count)
 {
     const std::string_view first = lines.Next();
     if (first.substr(0, magic.size()) != magic)
@@ -145,23 +138,41 @@ void ReadHeader(TLines& lines, std::int64_t& count)
         throw TParseError("version " + std::to_string(version) +
                           " is newer than this game reads (" + std::to_string(scoreFileVersion) +
                           ")");
-    if (version != scoreFileVersion)
+    if (version < firstScoreFileVersion)
         throw TParseError("version " + std::to_string(version) + " is not one this game reads");
     const std::vector<std::string_view> words = Words(lines.Next());
     if (words.size() != 2 || words[0] != "entries" ||
         !ReadNumber(words[1], 0, TScoreTable::places, count))
         throw lines.Error("not an entry count (0 to 10)");
+    return int(version);
 }
 
-// An entry no better than highest, the one before it.
-TScoreEntry ReadEntry(TLines& lines, std::int64_t highest)
+// "over" or "quit"; false for anything else.
+bool ReadEnding(std::string_view word, TEnding& ending)
+{
+    for (const TEnding known : {TEnding::over, TEnding::quit})
+    {
+        if (word == EndingName(known))
+        {
+            ending = known;
+            return true;
+        }
+    }
+    return false;
+}
+
+// An entry no better than highest, the one before it. Version 1 has no ending: every game it
+// kept was over.
+TScoreEntry ReadEntry(TLines& lines, int version, std::int64_t highest)
 {
     const std::vector<std::string_view> words = Words(lines.Next());
     TScoreEntry entry;
     std::int64_t score = 0;
-    if (words.size() != 5 || words[0] != "entry" ||
+    const std::size_t wordCount = version == 1 ? 5 : 6;
+    if (words.size() != wordCount || words[0] != "entry" ||
         !ReadNumber(words[1], 1, std::numeric_limits<std::int32_t>::max(), score) ||
-        !IsDateTime(words[2], words[3]) || ShownName(std::string(words[4])) != words[4])
+        !IsDateTime(words[2], words[3]) || ShownName(std::string(words[4])) != words[4] ||
+        (version > 1 && !ReadEnding(words[5], entry.ending)))
         throw lines.Error("not an entry");
     if (score > highest)
         throw lines.Error("the entries are not best first");
@@ -190,6 +201,9 @@ TScoreEntry ReadEntry(TLines& lines, std::int64_t highest)
         if (next.size() != 2 || !ReadNumber(next[0], 1, TRecording::maxTicks, ticks) ||
             !ReadKeys(next[1], keys))
             throw lines.Error("not a key run");
+        // Append would join them, and what is read must write back as it was.
+        if (!recording.Runs().empty() && recording.Runs().back().keys == keys)
+            throw lines.Error("a key run with the keys of the one before");
         if (!recording.Append(keys, ticks))
             throw lines.Error("the recording is longer than a game can be");
     }
@@ -207,7 +221,8 @@ std::string FormatScoreTable(const TScoreTable& table)
     text += "entries " + std::to_string(table.Entries().size()) + "\n";
     for (const TScoreEntry& entry : table.Entries())
     {
-        text += "entry " + std::to_string(entry.score) + " " + entry.when + " " + entry.name + "\n";
+        text += "entry " + std::to_string(entry.score) + " " + entry.when + " " + entry.name + " " +
+                std::string(EndingName(entry.ending)) + "\n";
         if (entry.recording)
         {
             const TRecording& recording = *entry.recording;
@@ -221,6 +236,11 @@ std::string FormatScoreTable(const TScoreTable& table)
     return text;
 }
 
+std::string_view EndingName(TEnding ending)
+{
+    return ending == TEnding::quit ? "quit" : "over";
+}
+
 bool ParseScoreTable(std::string_view text, TScoreTable& table, std::string& why)
 {
     table = {};
@@ -230,18 +250,16 @@ bool ParseScoreTable(std::string_view text, TScoreTable& table, std::string& why
             throw TParseError("larger than a score table can be");
         TLines lines(text);
         std::int64_t count = 0;
-        ReadHeader(lines, count);
-        TScoreTable read;
+        const int version = ReadHeader(lines, count);
         for (std::int64_t i = 0; i < count; ++i)
         {
-            const std::int64_t highest = read.Entries().empty()
+            const std::int64_t highest = table.Entries().empty()
                                              ? std::numeric_limits<std::int32_t>::max()
-                                             : read.Entries().back().score;
-            read.Enter(ReadEntry(lines, highest));
+                                             : table.Entries().back().score;
+            table.Enter(ReadEntry(lines, version, highest));
         }
         if (!lines.AtEnd())
             throw lines.ErrorAtNext("more follows the last entry");
-        table = std::move(read);
         return true;
     }
     catch (const TParseError& e)

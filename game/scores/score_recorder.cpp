@@ -11,11 +11,15 @@ TRunHooks TScoreRecorder::Hooks()
     TRunHooks hooks;
     hooks.begin = [this](TGame& game)
     {
-        game.panelNote = BestLine();
+        // What became of the table found at start is told once, in place of the best.
+        game.panelNote = keeper_.TakeNotice();
+        if (game.panelNote.empty())
+            game.panelNote = BestLine();
         game.scoreLines = TableLines(keeper_.Table());
     };
     hooks.afterNewGame = [this](TGame& game) { Started(game); };
     hooks.afterUpdate = [this](TGame& game) { Updated(game); };
+    hooks.end = [this](TGame&) { Quit(); };
     return hooks;
 }
 
@@ -44,6 +48,7 @@ std::string TScoreRecorder::BestLine() const
 void TScoreRecorder::Started(TGame& game)
 {
     inGame_ = true;
+    score_ = 0;
     recording_.emplace();
     recording_->bonusStars = game.bonusStars;
     recording_->bellTimer = game.bellTimer;
@@ -57,19 +62,36 @@ void TScoreRecorder::Updated(TGame& game)
     // The keys this tick's Update found held; none outside play, where it asks for none.
     if (recording_ && !recording_->Append(watch_.Seen()))
         recording_.reset();
-    if (game.state != stateGameOver)
-        return;
+    score_ = game.score;
+    if (game.state == stateGameOver)
+    {
+        game.panelNote = Enter(TEnding::over);
+        game.scoreLines = TableLines(keeper_.Table());
+    }
+}
+
+// The run is over: nothing is drawn any more, so a quit's place is told nowhere but the table.
+void TScoreRecorder::Quit()
+{
+    if (inGame_)
+        Enter(TEnding::quit);
+}
+
+std::string TScoreRecorder::Enter(TEnding ending)
+{
     inGame_ = false;
     TScoreEntry entry;
-    entry.score = game.score;
+    entry.score = score_;
     entry.when = now_();
     entry.name = player_;
     entry.recording = std::move(recording_);
+    entry.ending = ending;
     recording_.reset();
     const int place = keeper_.Record(std::move(entry));
-    game.scoreLines = TableLines(keeper_.Table());
-    game.panelNote = BestLine();
-    if (place != 0)
-        game.panelNote = "Your " + std::to_string(game.score) + " took place " +
-                         std::to_string(place) + " - " + game.panelNote;
+    if (place == 0)
+        return BestLine();
+    const std::string yours = "Your " + std::to_string(score_);
+    if (!keeper_.NotSavedWhy().empty())
+        return yours + " is not saved: " + keeper_.NotSavedWhy();
+    return yours + " took place " + std::to_string(place) + " - " + BestLine();
 }

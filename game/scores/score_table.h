@@ -9,6 +9,14 @@
 #include <string>
 #include <vector>
 
+// How a game ended: at its game over, or by a quit during play (Escape, the window closed,
+// the session ending).
+enum class TEnding
+{
+    over,
+    quit,
+};
+
 struct TScoreEntry
 {
     std::int32_t score = 0;
@@ -16,6 +24,7 @@ struct TScoreEntry
     std::string name;  // the player's login name, as ShownName leaves it
     // Absent when the game outran TRecording::maxTicks.
     std::optional<TRecording> recording;
+    TEnding ending = TEnding::over;
     bool operator==(const TScoreEntry&) const = default;
 };
 

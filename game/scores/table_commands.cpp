@@ -2,7 +2,7 @@
 #include <game/scores/table_commands.h>
 
 #include <game/scores/recording_check.h>
-#include <game/scores/score_recorder.h>
+#include <game/scores/score_file.h>
 #include <game/scores/watch_services.h>
 
 #include <platform/exit_status.h>
@@ -21,17 +21,24 @@ namespace
 constexpr const char* markFontPath = "data/gothic.ttf";
 constexpr int markFontSizes[] = {18, 12};  // the mark's heading, its lines
 
-// The table as it is on disk. False after telling why.
-bool readTable(TScoreTable& table, std::string& path, const TScoreKeeper::TReport& report)
+// The table as it is on disk, or what is whole of a damaged one. False after telling why.
+bool readTable(TScoreTable& table, std::string& path, const TRecordingCheck& check,
+               const TScoreKeeper::TReport& report)
 {
     std::string why;
     const std::string folder = TableFolder(why);
     if (folder.empty())
         return true;  // nowhere a table could be: an empty one
     path = folder + "/" + TScoreKeeper::tableName;
-    if (ReadScoreTable(path, table, why))
+    // The check plays the games, salvaged or watched, from data/ beside the program.
+    enterProgramFolder();
+    if (ReadScoreTable(path, table, why, check))
         return true;
-    report(path + ": " + why);
+    const std::size_t kept = table.Entries().size();
+    report(path + ": " + why +
+           (kept == 0   ? ""
+            : kept == 1 ? "; 1 game is whole, the rest is damaged"
+                        : "; " + std::to_string(kept) + " games are whole, the rest is damaged"));
     return false;
 }
 
@@ -42,25 +49,26 @@ std::string TableFolder(std::string& why)
     return gameDataFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), why);
 }
 
-int PrintScores(const TScoreKeeper::TReport& report)
+int PrintScores(const TRecordingCheck& check, const TScoreKeeper::TReport& report)
 {
     TScoreTable table;
     std::string path;
-    if (!readTable(table, path, report))
-        return exitCannotRun;
-    if (table.Entries().empty())
-        std::puts("No games in the table yet: a game over with a score above 0 enters it.");
-    for (const std::string& line : TableLines(table))
-        std::puts(line.c_str());
-    return exitDone;
+    const bool whole = readTable(table, path, check, report);
+    if (whole && table.Entries().empty())
+        std::puts("No games in the table yet: a game with a score above 0 enters it.");
+    int place = 0;
+    for (const TScoreEntry& entry : table.Entries())
+        std::printf("%d %d %s %s %s\n", ++place, int(entry.score), entry.when.c_str(),
+                    entry.name.c_str(), EndingName(entry.ending).data());
+    return whole ? exitDone : exitCannotRun;
 }
 
 int WatchGame(int place, const std::function<std::unique_ptr<TServices>()>& openServices,
-              const TScoreKeeper::TReport& report)
+              const TRecordingCheck& check, const TScoreKeeper::TReport& report)
 {
     TScoreTable table;
     std::string path;
-    if (!readTable(table, path, report))
+    if (!readTable(table, path, check, report) && table.Entries().empty())
         return exitCannotRun;
     if (std::size_t(place) > table.Entries().size())
     {
@@ -69,9 +77,8 @@ int WatchGame(int place, const std::function<std::unique_ptr<TServices>()>& open
         return exitBadInput;
     }
     const TScoreEntry& entry = table.Entries()[std::size_t(place - 1)];
-    enterProgramFolder();
     std::string why;
-    if (!CheckRecording(entry, why))
+    if (!check(entry, why))
     {
         report("the game at place " + std::to_string(place) + " in " + path +
                " is not shown: " + why);

@@ -15,15 +15,17 @@
 // when there is none.
 std::string TableFolder(std::string& why);
 
-// Prints the table to standard output, best first, one "PLACE SCORE DATE TIME NAME" line an
-// entry; an empty table (or none yet) is one line saying so. A table that cannot be read is
-// told through report; the exit status.
-int PrintScores(const TScoreKeeper::TReport& report);
+// Prints the table to standard output, best first, one "PLACE SCORE DATE TIME NAME ENDING" line
+// an entry (ENDING "over" or "quit"); an empty table (or none yet) is one line saying so. A table
+// that cannot be read is told through report; of a damaged one the entries SalvageScoreTable
+// keeps with check are printed, and the line says the rest was damaged. The exit status.
+int PrintScores(const TRecordingCheck& check, const TScoreKeeper::TReport& report);
 
-// Plays the game at place (1 or more) again on the services openServices makes, once its
-// recording has been checked against its entry, at the game's pace and as TWatchServices
-// shows it, its last frame's panel saying the score; the exit status. A place
-// the table does not hold, or a recording that does not give its entry's score, is told through
-// report. Lets through what the services and RunProgram throw.
+// Plays the game at place (1 or more) again on the services openServices makes, once check has
+// passed its recording, at the game's pace and as TWatchServices shows it, the last frame's
+// panel saying the score of a game played to its game over; the exit status. A place the table
+// does not hold, or a recording that does not give its entry's score, is told through report; a
+// damaged table is told and its salvaged games can be watched. Lets through what the services
+// and RunProgram throw.
 int WatchGame(int place, const std::function<std::unique_ptr<TServices>()>& openServices,
-              const TScoreKeeper::TReport& report);
+              const TRecordingCheck& check, const TScoreKeeper::TReport& report);

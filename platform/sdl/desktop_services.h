@@ -3,7 +3,7 @@
 // No SDL type appears here, so game/ can create one without knowing SDL exists.
 #pragma once
 
-#include <platform/sdl/lost_display.h>     // TDisplayLost
+#include <platform/sdl/lost_display.h>     // TDisplayLost, TLastWords
 #include <platform/sdl/signal_handlers.h>  // TFaultSignal, installFaultHandlers
 
 #include <platform/display_place.h>
@@ -19,8 +19,8 @@ public:
     // opens sound output; without a sound device every sound operation does nothing and the
     // game plays silently. SIGINT, SIGTERM, SIGHUP and SIGQUIT count as an
     // Escape press. A broken connection to the X server ends the process with one line and
-    // status 255; the Wayland compositor gone is TDisplayLost from the operations that handle
-    // the pending events.
+    // status 255, once TLastWords' call has run; the Wayland compositor gone is TDisplayLost
+    // from the operations that handle the pending events.
     TDesktopServices();
     // Closes display and sound; a display mode the game changed is put back.
     ~TDesktopServices() override;

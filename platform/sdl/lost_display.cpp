@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <optional>
 #include <unistd.h>
+#include <utility>
 
 namespace
 {
@@ -18,6 +19,8 @@ namespace
 // Written by the error handler on the game's thread, which alone talks to the X server.
 std::string firstError;
 XID watchedWindow = None;
+// What TLastWords holds; on the game's thread too.
+std::function<void()> lastWords;
 
 // Xlib exits itself if this returns, and the destructors would only talk to the dead
 // connection: one line, then out at once.
@@ -25,6 +28,9 @@ int onConnectionLost(Display* display)
 {
     std::fprintf(stderr, "quorveldan: lost the display: the connection to X server \"%s\" broke\n",
                  DisplayString(display));
+    // Taken first, so that the call cannot run twice.
+    if (const std::function<void()> call = std::exchange(lastWords, nullptr))
+        call();
     _exit(exitFault);
 }
 
@@ -74,4 +80,14 @@ std::string brokenWaylandConnection(SDL_Window* window)
     const char* name = std::getenv("WAYLAND_DISPLAY");
     return std::string("the connection to the Wayland compositor \"") +
            (name != nullptr && *name != '\0' ? name : "wayland-0") + "\" broke";
+}
+
+TLastWords::TLastWords(std::function<void()> call)
+{
+    lastWords = std::move(call);
+}
+
+TLastWords::~TLastWords()
+{
+    lastWords = nullptr;
 }

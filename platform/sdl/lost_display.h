@@ -4,6 +4,7 @@
 // and SDL would tell of the compositor only as a request to quit.
 #pragma once
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -25,8 +26,8 @@ public:
 // installs while its video runs. That one puts back the display mode by asking the server
 // from inside the handler, which Xlib forbids, and it can hang there for good.
 // - A broken connection (the server ended, or killed the game as a client): nothing more can
-//   be said to the server, so "quorveldan: lost the display: REASON" goes to standard error
-//   and the process ends at once with status 255.
+//   be said to the server, so "quorveldan: lost the display: REASON" goes to standard error,
+//   TLastWords' call runs, and the process ends at once with status 255.
 // - An X error nothing expected (BadWindow for a window another client destroyed): the
 //   connection still works, so it is only remembered, for lostDisplayReason.
 void watchDisplay();
@@ -44,3 +45,15 @@ std::string lostDisplayReason();
 // \"wayland-0\" broke". Empty while the connection holds, and off Wayland. SDL tells of it
 // only as SDL_QUIT, as if the player had closed the window.
 std::string brokenWaylandConnection(SDL_Window* window);
+// While one lives, its call runs when the connection to the X server breaks, after the line and
+// before the process ends: a last chance to save what must not be lost. It runs on the game's
+// thread, inside whatever call of the display found the connection gone, and must not use the
+// display. One at a time.
+class TLastWords
+{
+public:
+    explicit TLastWords(std::function<void()> call);
+    ~TLastWords();
+    TLastWords(const TLastWords&) = delete;
+    TLastWords& operator=(const TLastWords&) = delete;
+};

@@ -32,7 +32,9 @@ bool makeFolders(const std::string& folder, std::string& why)
         const std::string part = folder.substr(0, end);
         if (!part.empty() && mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
         {
-            why = "cannot make " + part + ": " + std::strerror(errno);
+            const int error = errno;
+            why = "cannot make " + part + ": " + std::strerror(error);
+            errno = error;
             return false;
         }
         if (end == std::string::npos)
@@ -42,6 +44,7 @@ bool makeFolders(const std::string& folder, std::string& why)
     if (stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
     {
         why = folder + " is not a folder";
+        errno = ENOTDIR;
         return false;
     }
     return true;

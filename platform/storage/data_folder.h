@@ -11,5 +11,6 @@
 std::string gameDataFolder(const char* dataHome, const char* home, std::string& why);
 
 // Makes folder and the folders above it that are missing, each readable by the player alone.
-// False with the folder and the system's reason in why.
+// False with the folder and the system's reason in why, and its error in errno (ENOTDIR when
+// something else has the folder's name).
 bool makeFolders(const std::string& folder, std::string& why);

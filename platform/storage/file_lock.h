@@ -3,13 +3,18 @@
 // while the object lives and let go when the process ends, however it ends.
 #pragma once
 
+#include <chrono>
+#include <optional>
 #include <string>
 
 class TFileLock
 {
 public:
-    // Waits for the lock on path, making the file when it is missing. Check held().
-    explicit TFileLock(const std::string& path);
+    // Waits for the lock on path, making the file when it is missing; with most given, for
+    // that long at most, then gives up with "... is held by another process". Check held();
+    // errno holds the system's error when it is not.
+    explicit TFileLock(const std::string& path,
+                       std::optional<std::chrono::milliseconds> most = std::nullopt);
     ~TFileLock();
     TFileLock(const TFileLock&) = delete;
     TFileLock& operator=(const TFileLock&) = delete;

@@ -89,15 +89,19 @@ bool replaceFile(const std::string& path, std::string_view bytes, std::string& w
     const bool closed = close(fd) == 0;
     if (!written || !closed)
     {
-        errno = written ? errno : writeError;
+        const int error = written ? errno : writeError;
+        errno = error;
         why = "cannot write " + temporary + ": " + systemReason();
         unlink(temporary.c_str());
+        errno = error;
         return false;
     }
     if (rename(temporary.c_str(), path.c_str()) != 0)
     {
+        const int error = errno;
         why = "cannot rename " + temporary + " to " + path + ": " + systemReason();
         unlink(temporary.c_str());
+        errno = error;
         return false;
     }
     // Without this the rename itself may not survive a power loss.

@@ -9,7 +9,7 @@
 
 // Writes bytes to a temporary file in path's folder (its name path + ".new-XXXXXX"), flushes
 // it to the disk, renames it over path and flushes the folder. False with the system's reason
-// in why; path is then as it was and the temporary file is gone.
+// in why, and its error in errno; path is then as it was and the temporary file is gone.
 bool replaceFile(const std::string& path, std::string_view bytes, std::string& why);
 
 // Removes the temporary files replaceFile left behind when it was stopped (killed, the power

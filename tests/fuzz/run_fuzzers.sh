@@ -104,9 +104,13 @@ runFuzzer() {
 runFuzzer png_fuzz $((64 * 1024)) png "$dataDir"/*.png
 runFuzzer wav_fuzz $((256 * 1024)) wav "$dataDir"/*.wav
 runFuzzer font_fuzz $((1024 * 1024)) ttf "$dataDir/gothic.ttf"
-# A table of two games, one with its recording, as the game writes it.
+# A table of two games, one with its recording, as the game writes it, and one of the version
+# before.
+printf '%s\n' 'quorveldan scores 2' 'entries 2' 'entry 2300 2026-12-16 14:02 alice over' \
+    'start 0 0' '30 .' '100 U' '12 .' '613 AU' '15 .' '40 AU' 'end' \
+    'entry 900 2026-12-15 09:41 bob quit' 'end' > "$work/scores.txt"
 printf '%s\n' 'quorveldan scores 1' 'entries 2' 'entry 2300 2026-12-16 14:02 alice' 'start 0 0' \
     '30 .' '100 U' '12 .' '613 AU' '15 .' '40 AU' 'end' 'entry 900 2026-12-15 09:41 bob' 'end' \
-    > "$work/scores.txt"
-runFuzzer score_fuzz $((64 * 1024)) scores "$work/scores.txt"
+    > "$work/scores-1.txt"
+runFuzzer score_fuzz $((64 * 1024)) scores "$work/scores.txt" "$work/scores-1.txt"
 exit $found

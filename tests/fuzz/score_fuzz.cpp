@@ -20,19 +20,10 @@ void require(bool holds, const char* what)
     std::fprintf(stderr, "score_fuzz: %s\n", what);
     std::abort();
 }
-}  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+// The entries a table holds: as the file's rules allow, and written back they read the same.
+void requireSound(const TScoreTable& table)
 {
-    const std::string_view text(reinterpret_cast<const char*>(data), size);
-    TScoreTable table;
-    std::string why;
-    if (!ParseScoreTable(text, table, why))
-    {
-        require(!why.empty(), "refused without a reason");
-        require(table.Entries().empty(), "refused but kept entries");
-        return 0;
-    }
     require(table.Entries().size() <= TScoreTable::places, "more than ten entries");
     for (const TScoreEntry& entry : table.Entries())
     {
@@ -43,7 +34,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 "a recording of no ticks or too many");
     }
     TScoreTable again;
+    std::string why;
     require(ParseScoreTable(FormatScoreTable(table), again, why), "cannot read what it writes");
     require(again == table, "reads back other entries");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    TScoreTable table;
+    std::string why;
+    const bool whole = ParseScoreTable(text, table, why);
+    require(whole || !why.empty(), "refused without a reason");
+    // What a damaged table keeps is a table of its own, saved as the new one.
+    requireSound(table);
+    // Of the newest version, the reader takes only what the writer writes, less at most the
+    // last newline.
+    if (whole && text.substr(0, 20) == "quorveldan scores 2\n")
+    {
+        const std::string written = FormatScoreTable(table);
+        require(written == text || written == std::string(text) + "\n",
+                "takes a text the writer would not write");
+    }
     return 0;
 }

@@ -90,10 +90,9 @@ startXvfb()
     # missing one out of standard error.
     export SDL_AUDIODRIVER=dummy
     export XDG_RUNTIME_DIR="$work"
-    # The score table a game over saves, and the window and sound the game remembers, stay in
-    # here, out of the tester's own.
-    export XDG_DATA_HOME="$work/share"
-    export XDG_STATE_HOME="$work/state"
+    # The score table a game saves, and what else the game keeps, stay in here, out of the
+    # tester's own.
+    export XDG_DATA_HOME="$work/share" XDG_STATE_HOME="$work/state"
     # For a sanitizer build: libdbus, which SDL starts, frees its buffers only in
     # dbus_shutdown(), which SDL leaves to the program and the program has no business calling.
     # Quietly: the tests count the lines on standard error.

@@ -9,6 +9,7 @@
 #include <game/scores/recording_check.h>
 #include <game/scores/score_keeper.h>
 
+#include <platform/decimal.h>
 #include <platform/exit_status.h>
 #include <platform/headless/headless_services.h>
 #include <platform/png_file.h>
@@ -66,17 +67,12 @@ bool splitNumbered(const std::string& value, long long highest, long long& numbe
                    std::string& rest)
 {
     const auto colon = value.find(':');
-    const std::string digits = value.substr(0, colon);
-    number = 0;
-    bool valid = colon != std::string::npos && colon + 1 < value.size() && !digits.empty() &&
-                 digits.size() <= 10;
-    for (char c : digits)
-    {
-        valid = valid && c >= '0' && c <= '9';
-        number = number * 10 + (c - '0');
-    }
-    if (!valid || number < 1 || number > highest)
+    if (colon == std::string::npos || colon + 1 == value.size())
         return false;
+    const std::optional<std::int64_t> read = readDecimal(value.substr(0, colon), 1, highest);
+    if (!read)
+        return false;
+    number = *read;
     rest = value.substr(colon + 1);
     return true;
 }
@@ -125,7 +121,9 @@ TScoreEntry recordedGame(const TRecordingChoice& choice)
         throw TStartupError(path + ": no game at place " + std::to_string(choice.place) +
                             " (the table holds " + std::to_string(table.Entries().size()) + ")");
     TScoreEntry entry = table.Entries()[std::size_t(choice.place - 1)];
-    if (!CheckRecording(entry, why))
+    THeadlessServices headless;
+    headless.beginPass = [](TKeyboard&) { return true; };
+    if (!CheckRecording(headless, entry, why))
         throw TStartupError(path + ": the game at place " + std::to_string(choice.place) +
                             " is refused: " + why);
     return entry;

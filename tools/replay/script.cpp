@@ -1,5 +1,7 @@
 #include <tools/replay/script.h>
 
+#include <platform/decimal.h>
+
 #include <cctype>
 #include <string_view>
 
@@ -14,19 +16,10 @@ bool isCommentOrBlank(std::string_view line)
     return first == std::string_view::npos || line[first] == '#';
 }
 
-// Positive decimal, at most TScript::maxCount; -1 when the word is not one.
+// From 1 to TScript::maxCount; -1 when the word is not one.
 long long parseCount(std::string_view word)
 {
-    if (word.empty() || word.size() > 10)
-        return -1;
-    long long value = 0;
-    for (char c : word)
-    {
-        if (c < '0' || c > '9')
-            return -1;
-        value = value * 10 + (c - '0');
-    }
-    return value >= 1 && value <= TScript::maxCount ? value : -1;
+    return readDecimal(word, 1, TScript::maxCount).value_or(-1);
 }
 
 bool parseKeys(std::string_view word, TTickKeys& keys)
