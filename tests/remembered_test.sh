@@ -110,8 +110,16 @@ startGame
 sendKeys alt+Return "Alt+Enter"
 sleep "$settleSeconds"
 [ "$(geometry)" = "$chosen" ] || fail "Alt+Enter gave $(geometry), not the window left at $chosen"
+sendKeys alt+Return "Alt+Enter back"
+sleep "$settleSeconds"
 endGame "full screen again"
 echo "ok: full screen and the sound on, as left; Alt+Enter brings back the window at $chosen"
+
+echo "--- --window after a run that left the window for full screen"
+startGame --window
+[ "$(geometry)" = "$chosen" ] || fail "--window gave $(geometry), not the window left at $chosen"
+endGame "the window again"
+echo "ok: the window kept through full screen comes back at $chosen"
 
 echo "--- a state folder that cannot be made"
 touch "$work/file"

@@ -229,10 +229,7 @@ void TDisplay::toggleFullScreen()
     }
     else
     {
-        TScreenRect window;
-        SDL_GetWindowPosition(window_.get(), &window.x, &window.y);
-        SDL_GetWindowSize(window_.get(), &window.w, &window.h);
-        windowed_ = window;
+        windowed_ = windowFrame();
         SDL_SetWindowResizable(window_.get(), SDL_FALSE);
         if (fullScreenFlags_ != 0)
             SDL_SetWindowFullscreen(window_.get(), fullScreenFlags_);
@@ -247,24 +244,27 @@ TDisplayPlace TDisplay::place() const
 {
     TDisplayPlace place;
     place.fullScreen = fullScreen_;
-    if (!fullScreen_)
-    {
-        TWindowRect window;
-        SDL_GetWindowPosition(window_.get(), &window.x, &window.y);
-        SDL_GetWindowSize(window_.get(), &window.width, &window.height);
-        // The corner of the window manager's frame around it: a window not yet shown, as the
-        // next run's is, is placed by its frame, SDL knowing no frame to allow for yet.
-        int top = 0, left = 0, bottom = 0, right = 0;
-        if (SDL_GetWindowBordersSize(window_.get(), &top, &left, &bottom, &right) == 0)
-        {
-            window.x -= left;
-            window.y -= top;
-        }
-        place.window = window;
-    }
-    else if (windowed_)
-        place.window = TWindowRect{windowed_->x, windowed_->y, windowed_->w, windowed_->h};
+    const std::optional<TScreenRect> window = fullScreen_ ? windowed_ : windowFrame();
+    if (window)
+        place.window = TWindowRect{window->x, window->y, window->w, window->h};
     return place;
+}
+
+// The window's size, at the corner of the window manager's frame around it: SDL places a
+// window by its frame (one not yet shown, as the next run's is, knowing no frame to allow for
+// yet) but tells where its inside is.
+TScreenRect TDisplay::windowFrame() const
+{
+    TScreenRect window;
+    SDL_GetWindowPosition(window_.get(), &window.x, &window.y);
+    SDL_GetWindowSize(window_.get(), &window.w, &window.h);
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window_.get(), &top, &left, &bottom, &right) == 0)
+    {
+        window.x -= left;
+        window.y -= top;
+    }
+    return window;
 }
 
 void TDisplay::handleEvent(const SDL_Event& event)

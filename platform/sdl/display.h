@@ -67,6 +67,7 @@ private:
     TWindowPtr makeWindow(std::uint32_t flags) const;
     void startPresenting(const TPresentFacts& facts, std::uint32_t windowFlags);
     void showCursorForState();
+    TScreenRect windowFrame() const;
     void coverScreen();
 
     TCanvas& frame_;  // read, and asked for the areas that changed
