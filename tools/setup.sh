@@ -3,7 +3,7 @@
 
 # What building and playing need; testing adds quorveldan_test_packages.
 quorveldan_packages=(g++ cmake make pkg-config libsdl2-dev libx11-dev libxext-dev libwayland-dev
-                     libpng-dev zlib1g-dev libfreetype-dev fonts-roboto-unhinted)
+                     libxcb-present-dev libpng-dev zlib1g-dev libfreetype-dev fonts-roboto-unhinted)
 # The font tests measure against DejaVu Sans, whatever the game ships; the install and
 # package tests add the .deb's tools and validators, the window tests a window manager, a
 # window to move the focus to or cover the game with, and a Wayland compositor.

@@ -9,6 +9,7 @@
 #include <platform/sdl/surface_presenter.h>
 #include <platform/sdl/texture_areas.h>
 #include <platform/sdl/wayland_surface.h>
+#include <platform/sdl/x11_present.h>
 #include <platform/sdl/x11_screen.h>
 
 #include <platform/png_file.h>
@@ -174,6 +175,11 @@ void TDisplay::startPresenting(bool gpu)
     }
     if (!ownSurface_)
         ownSurface_ = TWaylandSurface::open(window_);
+    TRetracePacer::TRetrace* retrace = ownSurface_ ? ownSurface_->retrace() : nullptr;
+    if (retrace == nullptr && (x11Present_ = TX11Present::open(window_)))
+        retrace = x11Present_.get();
+    // Without either, the game's 16 ms timer alone paces the frames.
+    pacer_.emplace(retrace, TFrameTimer::monotonicClock());
     if (ownSurface_)
         return;
     SDL_Surface* screen = SDL_GetWindowSurface(window_);
@@ -226,6 +232,8 @@ TDisplay::~TDisplay()
     if (renderer_ != nullptr)
         SDL_DestroyRenderer(renderer_);
     surface_.reset();
+    pacer_.reset();
+    x11Present_.reset();
     ownSurface_.reset();
     // A window another program destroyed never tells it was unmapped, which SDL waits for.
     if (!lostDisplayReason().empty())
@@ -341,7 +349,7 @@ void TDisplay::present(bool synchronised)
     if (renderer_ != nullptr)
         presentThroughRenderer(synchronised);
     else
-        presentThroughSurface();
+        presentThroughSurface(synchronised);
 }
 
 void TDisplay::presentThroughRenderer(bool synchronised)
@@ -357,8 +365,7 @@ void TDisplay::presentThroughRenderer(bool synchronised)
     SDL_RenderPresent(renderer_);
 }
 
-// There is no retrace to wait for on this path: the game's 16 ms timer paces the frames.
-void TDisplay::presentThroughSurface()
+void TDisplay::presentThroughSurface(bool synchronised)
 {
     SDL_Surface* screen = windowSurface();
     if (screen == nullptr)
@@ -373,12 +380,19 @@ void TDisplay::presentThroughSurface()
     framesWithoutSurface_ = 0;
     const bool whole = pictureLost_;
     pictureLost_ = false;
-    switch (surface_->draw(*screen, frame_.takeChangedAreas(), whole))
+    using TSend = TSurfacePresenter::TSend;
+    const TSend send = surface_->draw(*screen, frame_.takeChangedAreas(), whole);
+    // A still frame, and a present of no rows, show nothing new: nothing to wait for.
+    const bool sending =
+        send == TSend::wholeSurface || (send == TSend::changedAreas && !surface_->rects().empty());
+    if (pacer_)
+        pacer_->beforePresent(sending, synchronised);
+    switch (send)
     {
-    case TSurfacePresenter::TSend::wholeSurface: updateWindowSurface(*screen, nullptr, 0); break;
-    case TSurfacePresenter::TSend::changedAreas:
+    case TSend::wholeSurface: updateWindowSurface(*screen, nullptr, 0); break;
+    case TSend::changedAreas:
         updateWindowSurface(*screen, surface_->rects().data(), int(surface_->rects().size()));
         break;
-    case TSurfacePresenter::TSend::nothing: break;
+    case TSend::nothing: break;
     }
 }

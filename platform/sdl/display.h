@@ -4,6 +4,7 @@
 
 #include <platform/area.h>
 #include <platform/canvas.h>
+#include <platform/present/retrace_pacer.h>
 #include <platform/present/screen_rect.h>
 
 #include <cstdint>
@@ -19,6 +20,7 @@ struct SDL_Window;
 union SDL_Event;
 class TOwnSurface;
 class TSurfacePresenter;
+class TX11Present;
 class TX11Screen;
 
 class TDisplay
@@ -56,7 +58,7 @@ private:
     SDL_Surface* windowSurface();
     void updateWindowSurface(const SDL_Surface& screen, const SDL_Rect* rects, int count);
     void presentThroughRenderer(bool synchronised);
-    void presentThroughSurface();
+    void presentThroughSurface(bool synchronised);
     void showCursorForState();
     void coverScreen();
 
@@ -78,8 +80,11 @@ private:
     bool cursorHidden_ = false;
     std::optional<TScreenRect> windowed_;  // the window as the player left it, once there was one
 
-    // The frame onto the window surface, where there is no renderer.
+    // The frame onto the window surface, where there is no renderer, at the refresh's pace
+    // where the window's server tells it: X11's Present, the Wayland surface's own callbacks.
     std::unique_ptr<TSurfacePresenter> surface_;
+    std::unique_ptr<TX11Present> x11Present_;
+    std::optional<TRetracePacer> pacer_;
     bool pictureLost_ = true;              // the screen shows something else than the last present
     int framesWithoutSurface_ = 0;         // presents in a row the window had no surface for
     const std::vector<TArea> wholeFrame_;  // the renderer's whole picture
