@@ -12,3 +12,9 @@ struct TArea
 
     bool operator==(const TArea&) const = default;
 };
+
+// All of a width x height frame.
+inline TArea wholeArea(int width, int height)
+{
+    return {{0, height}, 0, width};
+}

@@ -9,8 +9,10 @@
 // window and timer operations (isKeyDown, keyHitCount, windowAway, waitFrameTimer) handle the
 // pending events first, and throw there when the display is lost (TDisplayLost,
 // platform/sdl/lost_display.h) or another process sent a fault signal (TFaultSignal,
-// platform/sdl/signal_handlers.h). The headless waitFrameTimer lets through what its caller's
-// pass callback throws (the replay's TScriptError for a bad script line). Nothing else throws.
+// platform/sdl/signal_handlers.h); the desktop's presentFrame throws TDisplayLost when the
+// window has had nothing to draw in for two seconds. The headless waitFrameTimer lets through
+// what its caller's pass callback throws (the replay's TScriptError for a bad script line).
+// Nothing else throws.
 //
 // Images and fonts load through free functions (platform/png_file.h, platform/font.h): they
 // become the canvas's own format, the same whoever shows the frame. Sounds load through the
@@ -42,7 +44,8 @@ public:
     // tests draw without opening a display.
     virtual TCanvas& canvas() = 0;
     // Shows the frame as it is now; synchronised: at the next vertical retrace where the
-    // display has one. Nothing before openDisplay.
+    // display has one. Nothing before openDisplay. May throw TDisplayLost on the desktop
+    // (above).
     virtual void presentFrame(bool synchronised) = 0;
 
     // Reads a WAV file and converts it once to the output's rate; null with a short reason in

@@ -4,7 +4,8 @@
 # frame, takes keys (Space, Alt+Enter there and back), keeps its picture whole as the view
 # scrolls, leaves with status 0 on Escape, names its window after the desktop ID, and writes
 # nothing on standard error. Without OpenGL, which SDL needs there for any window, it ends
-# with one line and status 1.
+# with one line and status 1. When the compositor goes away under it, it ends as on X11:
+# our one line and status 255, libdecor's own lines (it has no plugin here) kept off too.
 # Usage: wayland_test.sh BUILD_DIR      (exit 77, CTest's skip code, when a tool is missing;
 # under CI, with QUORVELDAN_CI set, it fails instead)
 set -u
@@ -145,4 +146,21 @@ waitForGameExit "$exitSeconds" "starting without OpenGL"
 [ "$(grep -c '^quorveldan: ' "$work/nogl.log")" -eq 1 ] ||
     fail "without OpenGL: $(cat "$work/nogl.log")"
 echo "ok: without OpenGL: status 1, $(grep '^quorveldan: ' "$work/nogl.log")"
+
+# Last, since it takes weston away: the compositor ends under the running game, libdecor left
+# to the game to ask for.
+env -u DISPLAY -u SDL_VIDEO_WAYLAND_ALLOW_LIBDECOR XDG_RUNTIME_DIR="$work/runtime" \
+    WAYLAND_DISPLAY=wayland-test "$program" > /dev/null 2> "$work/game.log" &
+gamePid=$!
+sleep 3  # long enough for a sanitizer build to show its first frames
+kill -0 "$gamePid" 2> /dev/null || fail "the game ended before weston did"
+kill -TERM "$westonPid"
+wait "$westonPid" 2> /dev/null
+westonPid=
+waitForGameExit "$exitSeconds" "weston ended"
+[ "$exitStatus" -eq 255 ] || fail "status $exitStatus after weston ended, expected 255"
+[ "$(wc -l < "$work/game.log")" -eq 1 ] &&
+    grep -qx 'quorveldan: lost the display: the connection to the Wayland compositor "wayland-test" broke' \
+        "$work/game.log" || fail "after weston ended: $(cat "$work/game.log")"
+echo "ok: weston ended: status 255, $(cat "$work/game.log")"
 echo "PASS"

@@ -1,7 +1,8 @@
 #include <platform/sdl/deep_colour_surface.h>
 
+#include <platform/sdl/window_info.h>
+
 #include <SDL.h>
-#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstddef>
+#include <optional>
 
 namespace
 {
@@ -29,14 +31,13 @@ bool isTenBitField(unsigned long mask)
 
 std::unique_ptr<TDeepColourSurface> TDeepColourSurface::open(SDL_Window* window)
 {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
+    const std::optional<SDL_SysWMinfo> info = windowInfo(window, SDL_SYSWM_X11);
+    if (!info)
         return nullptr;
-    Display* display = info.info.x11.display;
+    Display* display = info->info.x11.display;
     XWindowAttributes attributes;
     if (XShmQueryExtension(display) == False ||
-        XGetWindowAttributes(display, info.info.x11.window, &attributes) == 0)
+        XGetWindowAttributes(display, info->info.x11.window, &attributes) == 0)
         return nullptr;
     const Visual* visual = attributes.visual;
     // SDL takes a DirectColor visual where there is one, with a colour map of even steps.
@@ -45,7 +46,7 @@ std::unique_ptr<TDeepColourSurface> TDeepColourSurface::open(SDL_Window* window)
         !isTenBitField(visual->blue_mask))
         return nullptr;
     return std::unique_ptr<TDeepColourSurface>(
-        new TDeepColourSurface(window, display, info.info.x11.window, attributes.visual));
+        new TDeepColourSurface(window, display, info->info.x11.window, attributes.visual));
 }
 
 TDeepColourSurface::TDeepColourSurface(SDL_Window* window, void* display, unsigned long xWindow,
@@ -98,8 +99,6 @@ bool TDeepColourSurface::make(int width, int height)
     XSync(display, False);
     shmctl(segment->shmid, IPC_RMID, nullptr);
     drawn_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, bitsPerPixel, SDL_PIXELFORMAT_RGB888);
-    width_ = width;
-    height_ = height;
     return drawn_ != nullptr;
 }
 
@@ -122,7 +121,6 @@ void TDeepColourSurface::drop()
     delete segment;
     segment_ = nullptr;
     image_ = nullptr;
-    width_ = height_ = 0;
 }
 
 SDL_Surface* TDeepColourSurface::next()

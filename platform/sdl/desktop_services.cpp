@@ -173,9 +173,14 @@ void TDesktopServices::TImpl::handleSdlEvents(std::chrono::steady_clock::time_po
             if (event.adevice.iscapture == 0)
                 audio.deviceRemoved(event.adevice.which);
             break;
-        case SDL_QUIT:  // the window manager's close, Alt+F4
+        case SDL_QUIT:  // the window manager's close, Alt+F4; or the compositor gone
+        {
+            const std::string broken = display ? display->brokenConnection() : std::string();
+            if (!broken.empty())
+                throw TDisplayLost(broken);
             pressEscape();
             break;
+        }
         default: break;
         }
     }

@@ -2,10 +2,14 @@
 #include <platform/sdl/lost_display.h>
 
 #include <platform/exit_status.h>
+#include <platform/sdl/window_info.h>
 
 #include <X11/Xlib.h>
+#include <wayland-client.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <unistd.h>
 
 namespace
@@ -47,4 +51,14 @@ void watchDisplay()
 std::string lostDisplayReason()
 {
     return firstError;
+}
+
+std::string brokenWaylandConnection(SDL_Window* window)
+{
+    const std::optional<SDL_SysWMinfo> info = windowInfo(window, SDL_SYSWM_WAYLAND);
+    if (!info || wl_display_get_error(info->info.wl.display) == 0)
+        return {};
+    const char* name = std::getenv("WAYLAND_DISPLAY");
+    return std::string("the connection to the Wayland compositor \"") +
+           (name != nullptr && *name != '\0' ? name : "wayland-0") + "\" broke";
 }

@@ -1,14 +1,18 @@
 // platform/sdl/lost_display.h
-// The X server gone, or the game's window destroyed from outside, where Xlib's own handlers
-// would print several lines of their own and exit with status 1.
+// The X server or the Wayland compositor gone, or the game's window destroyed from outside,
+// where Xlib's own handlers would print several lines of their own and exit with status 1,
+// and SDL would tell of the compositor only as a request to quit.
 #pragma once
 
 #include <stdexcept>
 #include <string>
 
+struct SDL_Window;
+
 // The X server reported an error nothing expected, most likely the game's window destroyed
-// by another client (lostDisplayReason); thrown by the desktop services' key and timer
-// operations. The display still answers, so closing the services puts its mode back as ever.
+// by another client (lostDisplayReason), thrown by the desktop services' key and timer
+// operations; or the window has had nothing to draw in for two seconds, thrown by
+// presentFrame. The display still answers, so closing the services puts its mode back as ever.
 class TDisplayLost : public std::runtime_error
 {
 public:
@@ -30,3 +34,8 @@ void watchDisplay();
 // The first such X error, as "X error BadWindow (invalid Window parameter) on request 3";
 // empty while there was none.
 std::string lostDisplayReason();
+
+// The compositor that showed window is gone: "the connection to the Wayland compositor
+// \"wayland-0\" broke". Empty while the connection holds, and off Wayland. SDL tells of it
+// only as SDL_QUIT, as if the player had closed the window.
+std::string brokenWaylandConnection(SDL_Window* window);

@@ -13,11 +13,14 @@ SDL_Surface* TOwnSurface::surface()
     if (width != width_ || height != height_)
     {
         drop();
+        width_ = height_ = 0;
         if (!make(width, height))
         {
             drop();
             return nullptr;
         }
+        width_ = width;
+        height_ = height;
     }
     return next();
 }

@@ -27,8 +27,9 @@ public:
     virtual TRetracePacer::TRetrace* retrace() { return nullptr; }
 
 protected:
-    // The storage for a window of width x height, setting width_ and height_; false when it
-    // cannot be had. drop() undoes what make() did, or a part of it, and zeroes the size.
+    // The storage for a window of width x height; false when it cannot be had. drop() undoes
+    // what make() did, or a part of it. width_ and height_ are the storage's once make() has
+    // succeeded, 0 until then.
     virtual bool make(int width, int height) = 0;
     virtual void drop() = 0;
     // The surface to draw into once the storage fits the window.

@@ -54,7 +54,7 @@ void copyArea(const TCanvas& frame, const TArea& area, SDL_Surface& screen,
 }  // namespace
 
 TSurfacePresenter::TSurfacePresenter(const TCanvas& frame)
-    : frame_(frame), wholeFrame_{{{0, frame.height()}, 0, frame.width()}}
+    : frame_(frame), wholeFrame_{wholeArea(frame.width(), frame.height())}
 {
     // SDL only reads a blit's source, so the const frame can back the surface directly.
     frameSurface_ = SDL_CreateRGBSurfaceWithFormatFrom(

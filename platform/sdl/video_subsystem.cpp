@@ -1,5 +1,7 @@
 #include <platform/sdl/video_subsystem.h>
 
+#include <platform/sdl/decoration_plugins.h>
+#include <platform/sdl/driver_name.h>
 #include <platform/sdl/lost_display.h>
 
 #include <platform/startup_error.h>
@@ -24,9 +26,7 @@ bool isSet(const char* value)
 // The first name of SDL_VIDEODRIVER's comma-separated list.
 bool firstDriverIs(std::string_view list, std::string_view driver)
 {
-    const std::string_view first = list.substr(0, list.find(','));
-    return first.size() == driver.size() &&
-           SDL_strncasecmp(first.data(), driver.data(), first.size()) == 0;
+    return isDriver(list.substr(0, list.find(',')), driver);
 }
 
 // libwayland finds the compositor's socket in XDG_RUNTIME_DIR unless WAYLAND_DISPLAY is a
@@ -76,6 +76,11 @@ TVideoSubsystem::TVideoSubsystem()
     // can look for a compositor at all, or it says on standard error that it cannot.
     if (asked == nullptr)
         SDL_SetHint(SDL_HINT_VIDEODRIVER, mayReachWayland() ? "x11,wayland,KMSDRM" : "x11,KMSDRM");
+    // libdecor without a plugin draws no title bar: SDL's window without libdecor is the same
+    // window, and libdecor's lines stay off the terminal as libasound's do. Not looked for
+    // where X11 answers first. A player's own setting stays.
+    if (!x11 && mayReachWayland() && libdecorDrawsNothing())
+        SDL_SetHint(SDL_HINT_VIDEO_WAYLAND_ALLOW_LIBDECOR, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw TStartupError("no display: " + noDisplayReason(SDL_getenv("DISPLAY"),
                                                              SDL_getenv("WAYLAND_DISPLAY"), asked));

@@ -1,12 +1,14 @@
 #include <platform/sdl/wayland_surface.h>
 
+#include <platform/sdl/window_info.h>
+
 #include <SDL.h>
-#include <SDL_syswm.h>
 #include <wayland-client.h>
 
 #include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <poll.h>
 #include <string_view>
 #include <sys/mman.h>
@@ -24,12 +26,11 @@ constexpr std::size_t missingAreas = 1024;
 
 std::unique_ptr<TWaylandSurface> TWaylandSurface::open(SDL_Window* window)
 {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_WAYLAND)
+    const std::optional<SDL_SysWMinfo> info = windowInfo(window, SDL_SYSWM_WAYLAND);
+    if (!info)
         return nullptr;
     std::unique_ptr<TWaylandSurface> surface(
-        new TWaylandSurface(window, info.info.wl.display, info.info.wl.surface));
+        new TWaylandSurface(window, info->info.wl.display, info->info.wl.surface));
     if (surface->shm_ == nullptr)
         return nullptr;
     return surface;
@@ -159,8 +160,6 @@ bool TWaylandSurface::make(int width, int height)
     }
     wl_shm_pool_destroy(pool);  // the buffers keep the memory
     close(file);
-    width_ = width;
-    height_ = height;
     current_ = 0;
     drawn_ = SDL_CreateRGBSurfaceWithFormatFrom(memory_, width, height, bytesPerPixel * 8, pitch_,
                                                 SDL_PIXELFORMAT_RGB888);
@@ -181,7 +180,6 @@ void TWaylandSurface::drop()
         munmap(memory_, memoryBytes_);
     memory_ = nullptr;
     memoryBytes_ = 0;
-    width_ = height_ = 0;
 }
 
 SDL_Surface* TWaylandSurface::next()
@@ -228,7 +226,7 @@ void TWaylandSurface::present(const SDL_Rect* rects, int count)
         other.missing.push_back(area);
     }
     if (other.missing.size() > missingAreas)
-        other.missing.assign(1, {{0, height_}, 0, width_});
+        other.missing.assign(1, wholeArea(width_, height_));
     wl_surface_commit(surface_);
     shown.busy = true;
     wl_display_flush(display_);

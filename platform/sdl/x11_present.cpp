@@ -1,13 +1,14 @@
 #include <platform/sdl/x11_present.h>
 
-#include <SDL.h>
-#include <SDL_syswm.h>
+#include <platform/sdl/window_info.h>
+
 #include <X11/Xlib.h>
 #include <xcb/present.h>
 #include <xcb/xcb.h>
 
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <poll.h>
 
 namespace
@@ -25,12 +26,11 @@ struct TFree
 
 std::unique_ptr<TX11Present> TX11Present::open(SDL_Window* window)
 {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
+    const std::optional<SDL_SysWMinfo> info = windowInfo(window, SDL_SYSWM_X11);
+    if (!info)
         return nullptr;
     // The server SDL talks to, by the name SDL opened it with.
-    xcb_connection_t* connection = xcb_connect(XDisplayString(info.info.x11.display), nullptr);
+    xcb_connection_t* connection = xcb_connect(XDisplayString(info->info.x11.display), nullptr);
     if (xcb_connection_has_error(connection) != 0)
     {
         xcb_disconnect(connection);
@@ -49,7 +49,7 @@ std::unique_ptr<TX11Present> TX11Present::open(SDL_Window* window)
                                             nullptr));
         usable = version != nullptr && version->major_version >= 1;
     }
-    const auto xWindow = std::uint32_t(info.info.x11.window);
+    const auto xWindow = std::uint32_t(info->info.x11.window);
     if (usable)
     {
         const std::unique_ptr<xcb_generic_error_t, TFree> error(xcb_request_check(

@@ -1,10 +1,13 @@
 // platform/sdl/x11_screen.cpp
 #include <platform/sdl/x11_screen.h>
 
-#include <SDL_syswm.h>
+#include <platform/sdl/window_info.h>
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+
+#include <optional>
 
 namespace
 {
@@ -35,25 +38,14 @@ void selectMoreEvents(Display* display, Window window, long events)
         XSelectInput(display, window, attributes.your_event_mask | events);
 }
 
-// The X window behind window, or 0 (None) off X11.
-Window xWindow(SDL_Window* window)
-{
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
-        return None;
-    return info.info.x11.window;
-}
-
 }  // namespace
 
 TX11Screen::TX11Screen(SDL_Window* window)
 {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
+    const std::optional<SDL_SysWMinfo> info = windowInfo(window, SDL_SYSWM_X11);
+    if (!info)
         return;
-    Display* display = info.info.x11.display;
+    Display* display = info->info.x11.display;
     display_ = display;
     root_ = DefaultRootWindow(display);
     // The root's ConfigureNotify carries its new size.
@@ -122,22 +114,29 @@ unsigned long TX11Screen::eightBitVisual() const
     return visual;
 }
 
-void TX11Screen::fitWindow(SDL_Window* window, const TScreenRect& area) const
+bool TX11Screen::hasPresent() const
 {
-    if (const Window x = xWindow(window); x != None)
-        XMoveResizeWindow(static_cast<Display*>(display_), x, area.x, area.y, unsigned(area.w),
-                          unsigned(area.h));
+    int opcode = 0, event = 0, error = 0;
+    return display_ != nullptr &&
+           XQueryExtension(static_cast<Display*>(display_), "Present", &opcode, &event, &error);
 }
 
-void TX11Screen::windowGone(SDL_Window* window) const
+void TX11Screen::fitWindow(SDL_Window* window, const TScreenRect& area) const
 {
-    const Window x = xWindow(window);
-    if (x == None)
+    if (const std::optional<SDL_SysWMinfo> info = windowInfo(window, SDL_SYSWM_X11))
+        XMoveResizeWindow(info->info.x11.display, info->info.x11.window, area.x, area.y,
+                          unsigned(area.w), unsigned(area.h));
+}
+
+void windowGone(SDL_Window* window)
+{
+    const std::optional<SDL_SysWMinfo> info = windowInfo(window, SDL_SYSWM_X11);
+    if (!info)
         return;
     XEvent unmapped = {};
     unmapped.xunmap.type = UnmapNotify;
-    unmapped.xunmap.display = static_cast<Display*>(display_);
-    unmapped.xunmap.event = x;
-    unmapped.xunmap.window = x;
-    XPutBackEvent(static_cast<Display*>(display_), &unmapped);
+    unmapped.xunmap.display = info->info.x11.display;
+    unmapped.xunmap.event = info->info.x11.window;
+    unmapped.xunmap.window = info->info.x11.window;
+    XPutBackEvent(info->info.x11.display, &unmapped);
 }

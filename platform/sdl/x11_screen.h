@@ -22,14 +22,17 @@ public:
     // A TrueColor visual of 8-bit channels, as SDL_HINT_VIDEO_X11_WINDOW_VISUALID takes it;
     // 0 when the screen has none.
     unsigned long eightBitVisual() const;
+    // Whether the server has the Present extension, which shows a picture at the retrace.
+    bool hasPresent() const;
     // Moves and sizes window to area itself, where SDL would not (its full screen in an
     // exclusive mode).
     void fitWindow(SDL_Window* window, const TScreenRect& area) const;
-    // The window was destroyed by another client: SDL_DestroyWindow, which would wait for ever
-    // for the window's UnmapNotify, finds one waiting in the queue.
-    void windowGone(SDL_Window* window) const;
 
 private:
     void* display_ = nullptr;  // the X Display SDL talks over; null off X11
     unsigned long root_ = 0;
 };
+
+// window was destroyed by another client: SDL_DestroyWindow, which would wait for ever for the
+// window's UnmapNotify, finds one waiting in the queue. Nothing off X11.
+void windowGone(SDL_Window* window);
