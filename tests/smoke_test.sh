@@ -134,11 +134,11 @@ for fault in "${faults[@]}"; do
 done
 
 # The window destroyed by another client: the connection still answers, so the game closes
-# its display, mode and all, before it leaves. Whichever of its requests meets the missing
-# window first names the error: BadWindow, or BadDrawable for the picture sent to it.
+# its display, mode and all, before it leaves, and says so in words, whichever of its requests
+# met the missing window first.
 startInMode
 xdotool windowclose "$window" 2> "$work/xdotool.log" || fail "xdotool could not destroy the window"
-expectOneLine "the window destroyed" "quorveldan: lost the display: X error Bad(Window|Drawable) .*"
+expectOneLine "the window destroyed" "quorveldan: lost the display: the window was closed by another program"
 [ "$exitStatus" -eq 255 ] || fail "exit status $exitStatus after the window was destroyed"
 echo "ok: the window destroyed from outside: status 255, $(cat "$work/game.log")"
 expectDesktopBack "the window destroyed"

@@ -1,10 +1,12 @@
 #!/bin/bash
 # The real program where an X desktop differs from the everyday one: a 30-bit screen shows the
-# title frame, and there and on a screen the picture is scaled to, after play the picture
-# built up from the areas that changed is the one drawn whole; an exclusive mode another program changes (xrandr) is followed, the picture
-# letterboxed to the new size within a second; and under a window manager a window another
-# client destroys ends the game within a second with our one line and status 255, the
-# desktop's mode put back, in full screen, in its exclusive mode and in a window.
+# title frame, with MIT-SHM through our own surface and without it in a window of 8-bit
+# channels; there and on a screen the picture is scaled to, after play the picture built up
+# from the areas that changed is the one drawn whole; an exclusive mode another program
+# changes (xrandr) is followed, the picture letterboxed to the new size within a second; and
+# under a window manager a window another client destroys ends the game within a second with
+# our one line, in words, and status 255, the desktop's mode put back, in full screen, in its
+# exclusive mode and in a window.
 # Usage: x11_screens_test.sh BUILD_DIR      (exit 77, CTest's skip code, when a tool is
 # missing; under CI, with QUORVELDAN_CI set, it fails instead)
 set -u
@@ -106,6 +108,21 @@ wmPid=
 kill -TERM "$xvfbPid"
 wait "$xvfbPid" 2> /dev/null
 
+echo "--- a 30-bit screen without MIT-SHM, no window manager"
+# No shared memory for our own surface: the window is made again on a visual of 8-bit
+# channels (24 or 32 bits deep), and SDL's surface goes out by the X server converting it.
+startXvfb 800x600x30 -extension MIT-SHM
+startGame
+depth=$(xwininfo -id "$window" | awk '/Depth:/ {print $NF}')
+[ "$depth" = 24 ] || [ "$depth" = 32 ] ||
+    fail "without MIT-SHM the window's depth is $depth, expected 24 or 32"
+shot deep
+expectSame deep "$work/title.png" "a 30-bit screen without MIT-SHM shows the title frame in a $depth-bit window" 1%
+endGame "on a 30-bit screen without MIT-SHM"
+[ -s "$work/game.log" ] && fail "without MIT-SHM the game wrote: $(cat "$work/game.log")"
+kill -TERM "$xvfbPid"
+wait "$xvfbPid" 2> /dev/null
+
 echo "--- the exclusive mode changed by another program, no window manager"
 startXvfb "${desktopSize}x24"
 startGame
@@ -143,7 +160,7 @@ for c in "exclusive|full screen" "exclusive|window" "desktop|full screen"; do
     waitForGameExit "$quickSeconds" "the window was destroyed ($c)"
     [ "$exitStatus" -eq 255 ] || fail "exit status $exitStatus after the window was destroyed ($c)"
     [ "$(wc -l < "$work/game.log")" -eq 1 ] &&
-        grep -qE '^quorveldan: lost the display: X error Bad(Window|Drawable) ' "$work/game.log" ||
+        grep -qx 'quorveldan: lost the display: the window was closed by another program' "$work/game.log" ||
         fail "after the window was destroyed ($c): $(cat "$work/game.log")"
     [ "$(screenSize)" = "$desktopSize" ] ||
         fail "after the window was destroyed ($c) the screen stays at $(screenSize)"

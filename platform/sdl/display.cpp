@@ -147,6 +147,7 @@ TDisplay::TWindowPtr TDisplay::makeWindow(std::uint32_t flags) const
     TWindowPtr window(SDL_CreateWindow(windowTitle, made_.x, made_.y, made_.w, made_.h, flags));
     if (!window)
         throw TStartupError("cannot open the full-screen window " + sdlReason());
+    watchWindow(window.get());
     return window;
 }
 

@@ -17,6 +17,7 @@ namespace
 
 // Written by the error handler on the game's thread, which alone talks to the X server.
 std::string firstError;
+XID watchedWindow = None;
 
 // Xlib exits itself if this returns, and the destructors would only talk to the dead
 // connection: one line, then out at once.
@@ -29,7 +30,13 @@ int onConnectionLost(Display* display)
 
 int onError(Display* display, XErrorEvent* error)
 {
-    if (firstError.empty())
+    // A window another client destroyed meets whichever request names it first: one to the
+    // window itself, or a picture sent to it as a drawable.
+    const bool windowGone = (error->error_code == BadWindow || error->error_code == BadDrawable) &&
+                            error->resourceid == watchedWindow && watchedWindow != None;
+    if (firstError.empty() && windowGone)
+        firstError = "the window was closed by another program";
+    else if (firstError.empty())
     {
         // From Xlib's own table, no round trip to the server.
         char text[128] = "";
@@ -46,6 +53,12 @@ void watchDisplay()
 {
     XSetIOErrorHandler(onConnectionLost);
     XSetErrorHandler(onError);
+}
+
+void watchWindow(SDL_Window* window)
+{
+    const std::optional<SDL_SysWMinfo> info = windowInfo(window, SDL_SYSWM_X11);
+    watchedWindow = info ? info->info.x11.window : None;
 }
 
 std::string lostDisplayReason()

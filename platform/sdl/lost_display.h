@@ -31,7 +31,12 @@ public:
 //   connection still works, so it is only remembered, for lostDisplayReason.
 void watchDisplay();
 
-// The first such X error, as "X error BadWindow (invalid Window parameter) on request 3";
+// The game's window, as X errors about it are told: once it is gone, "the window was closed
+// by another program" in place of the error's name. A window made anew is told again.
+void watchWindow(SDL_Window* window);
+
+// The first such X error: "the window was closed by another program" for the watched window,
+// else as "X error BadAccess (attempt to access private resource denied) on request 3.0";
 // empty while there was none.
 std::string lostDisplayReason();
 

@@ -69,13 +69,15 @@ fail()
     exit 1
 }
 
-# Starts Xvfb with one screen of WIDTHxHEIGHTxDEPTH, sets xvfbPid, and once it accepts clients
+# Starts Xvfb with one screen of WIDTHxHEIGHTxDEPTH and any further Xvfb options given
+# ("-extension MIT-SHM" to leave one out), sets xvfbPid, and once it accepts clients
 # exports DISPLAY and the environment the game runs in. Xvfb picks a free display number and
 # writes it when ready. -noreset: by default the server resets when its last client leaves,
 # and a game started during that reset finds no display.
 startXvfb()
 {
-    Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp -noreset 3> "$work/display" 2> "$work/xvfb.log" &
+    Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp -noreset "${@:2}" 3> "$work/display" \
+        2> "$work/xvfb.log" &
     xvfbPid=$!
     for _ in $(seq 100); do
         [ -s "$work/display" ] && break
