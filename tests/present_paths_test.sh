@@ -42,7 +42,11 @@ printf '5 .\n' | "$build/quorveldan-replay" --shot "5:$work/title.png" > /dev/nu
 
 for way in gpu surface present; do
     echo "--- QUORVELDAN_PRESENT=$way"
-    QUORVELDAN_PRESENT=$way "$program" > "$work/game.log" 2>&1 &
+    # A sanitizer build: Mesa leaves allocations behind at exit, in a driver already unloaded,
+    # which no suppression can name. The other ways check the game's own for leaks.
+    asan=${ASAN_OPTIONS:-}
+    [ "$way" = gpu ] && asan="${asan:+$asan:}detect_leaks=0"
+    ASAN_OPTIONS=$asan QUORVELDAN_PRESENT=$way "$program" > "$work/game.log" 2>&1 &
     gamePid=$!
     waitForGameWindow "$startSeconds"
     sleep 1  # a few frames presented

@@ -4,7 +4,8 @@
 # frame, takes keys (Space, Alt+Enter there and back), keeps its picture whole as the view
 # scrolls, leaves with status 0 on Escape, names its window after the desktop ID, and writes
 # nothing on standard error. Without OpenGL, which SDL needs there for any window, it ends
-# with one line and status 1. When the compositor goes away under it, it ends as on X11:
+# with one line and status 1. SDL's renderer and SDL's window surface, chosen by hand, show
+# the title frame as well. When the compositor goes away under it, it ends as on X11:
 # our one line and status 255, libdecor's own lines (it has no plugin here) kept off too.
 # Usage: wayland_test.sh BUILD_DIR      (exit 77, CTest's skip code, when a tool is missing;
 # under CI, with QUORVELDAN_CI set, it fails instead)
@@ -47,9 +48,9 @@ startXvfb 800x600x24
 # some in a library already unloaded, which no suppression can name. The X11 tests check the
 # game's own for leaks; here AddressSanitizer checks everything else.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-# No decorations: libdecor draws none without a plugin and says so, and with one, back in full
-# screen on a screen no larger than the window, leaves the picture where the decorated window
-# stood (as with SDL's own window surface). What is tested here is the picture itself.
+# No decorations: libdecor draws none without a plugin, and with one, back in full screen on a
+# screen no larger than the window, leaves the picture where the decorated window stood (as
+# with SDL's own window surface). What is tested here is the picture itself.
 export SDL_VIDEO_WAYLAND_ALLOW_LIBDECOR=0
 mkdir -m 700 "$work/runtime"
 XDG_RUNTIME_DIR=$work/runtime weston --backend=x11-backend.so --use-pixman --socket=wayland-test \
@@ -134,6 +135,23 @@ echo "ok: Escape ends the game with status 0"
 grep -v '^\[' "$work/protocol" > "$work/game.log"
 [ -s "$work/game.log" ] && fail "the game wrote on standard error"
 echo "ok: nothing on standard error"
+
+# The ways to the window that are not our own, chosen by hand: SDL's renderer, and the window
+# surface SDL backs with a texture there. Each shows the title frame.
+for way in gpu surface; do
+    env -u DISPLAY XDG_RUNTIME_DIR="$work/runtime" WAYLAND_DISPLAY=wayland-test \
+        QUORVELDAN_PRESENT=$way "$program" > /dev/null 2> "$work/game.log" &
+    gamePid=$!
+    sleep 3  # long enough for a sanitizer build to show its first frames
+    shot shown
+    [ "$(differing shown expected)" = 0 ] ||
+        fail "QUORVELDAN_PRESENT=$way: not the title frame: $(differing shown expected) pixels differ"
+    pressKeys Escape
+    waitForGameExit "$exitSeconds" "Escape (QUORVELDAN_PRESENT=$way)"
+    [ "$exitStatus" -eq 0 ] || fail "exit status $exitStatus after Escape (QUORVELDAN_PRESENT=$way)"
+    [ -s "$work/game.log" ] && fail "QUORVELDAN_PRESENT=$way: the game wrote on standard error"
+    echo "ok: QUORVELDAN_PRESENT=$way shows the title frame"
+done
 
 # No OpenGL to be loaded (Mesa finds no driver), so no way to a picture: one line of ours and
 # status 1, never a game running unseen.

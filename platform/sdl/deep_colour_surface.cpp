@@ -29,6 +29,17 @@ bool isTenBitField(unsigned long mask)
 
 }  // namespace
 
+struct TDeepColourSurface::TXlib
+{
+    Display* display;  // SDL's connection
+    Window window;
+    Visual* visual;
+    GC gc = nullptr;
+    XImage* image = nullptr;  // in the shared segment
+    XShmSegmentInfo segment = {};
+    bool attached = false;  // segment is the server's too
+};
+
 std::unique_ptr<TDeepColourSurface> TDeepColourSurface::open(SDL_Window* window)
 {
     const std::optional<SDL_SysWMinfo> info = windowInfo(window, SDL_SYSWM_X11);
@@ -45,16 +56,15 @@ std::unique_ptr<TDeepColourSurface> TDeepColourSurface::open(SDL_Window* window)
         !isTenBitField(visual->red_mask) || !isTenBitField(visual->green_mask) ||
         !isTenBitField(visual->blue_mask))
         return nullptr;
-    return std::unique_ptr<TDeepColourSurface>(
-        new TDeepColourSurface(window, display, info->info.x11.window, attributes.visual));
+    auto x = std::make_unique<TXlib>(TXlib{display, info->info.x11.window, attributes.visual});
+    return std::unique_ptr<TDeepColourSurface>(new TDeepColourSurface(window, std::move(x)));
 }
 
-TDeepColourSurface::TDeepColourSurface(SDL_Window* window, void* display, unsigned long xWindow,
-                                       void* visual)
-    : TOwnSurface(window), display_(display), xWindow_(xWindow), visual_(visual)
+TDeepColourSurface::TDeepColourSurface(SDL_Window* window, std::unique_ptr<TXlib> x)
+    : TOwnSurface(window), x_(std::move(x))
 {
-    const auto* v = static_cast<const Visual*>(visual);
-    const unsigned long masks[] = {v->red_mask, v->green_mask, v->blue_mask};
+    const unsigned long masks[] = {x_->visual->red_mask, x_->visual->green_mask,
+                                   x_->visual->blue_mask};
     for (std::size_t channel = 0; channel < widened_.size(); ++channel)
     {
         const int shift = std::countr_zero(masks[channel]);
@@ -62,42 +72,44 @@ TDeepColourSurface::TDeepColourSurface(SDL_Window* window, void* display, unsign
         for (std::uint32_t value = 0; value < 256; ++value)
             widened_[channel][value] = ((value << 2) | (value >> 6)) << shift;
     }
-    gc_ = XCreateGC(static_cast<Display*>(display_), xWindow_, 0, nullptr);
+    x_->gc = XCreateGC(x_->display, x_->window, 0, nullptr);
 }
 
 TDeepColourSurface::~TDeepColourSurface()
 {
     drop();
-    XFreeGC(static_cast<Display*>(display_), static_cast<GC>(gc_));
+    XFreeGC(x_->display, x_->gc);
 }
 
 bool TDeepColourSurface::make(int width, int height)
 {
-    auto* display = static_cast<Display*>(display_);
-    auto* segment = new XShmSegmentInfo{};
-    segment_ = segment;
-    XImage* image = XShmCreateImage(display, static_cast<Visual*>(visual_), 30, ZPixmap, nullptr,
-                                    segment, unsigned(width), unsigned(height));
-    if (image == nullptr)
+    XShmSegmentInfo& segment = x_->segment;  // zeroed by drop()
+    x_->image = XShmCreateImage(x_->display, x_->visual, 30, ZPixmap, nullptr, &segment,
+                                unsigned(width), unsigned(height));
+    if (x_->image == nullptr || x_->image->bits_per_pixel != bitsPerPixel)
         return false;
-    image_ = image;
-    if (image->bits_per_pixel != bitsPerPixel)
+    segment.shmid =
+        shmget(IPC_PRIVATE, std::size_t(x_->image->bytes_per_line) * std::size_t(height),
+               IPC_CREAT | 0600);
+    if (segment.shmid < 0)
         return false;
-    segment->shmid = shmget(IPC_PRIVATE, std::size_t(image->bytes_per_line) * std::size_t(height),
-                            IPC_CREAT | 0600);
-    if (segment->shmid < 0)
-        return false;
-    segment->shmaddr = image->data = static_cast<char*>(shmat(segment->shmid, nullptr, 0));
-    segment->readOnly = False;
-    if (segment->shmaddr == reinterpret_cast<char*>(-1) || XShmAttach(display, segment) == False)
+    void* memory = shmat(segment.shmid, nullptr, 0);
+    if (memory == reinterpret_cast<void*>(-1))
     {
-        shmctl(segment->shmid, IPC_RMID, nullptr);
-        segment->shmaddr = image->data = nullptr;
+        shmctl(segment.shmid, IPC_RMID, nullptr);
         return false;
     }
+    segment.shmaddr = x_->image->data = static_cast<char*>(memory);
+    segment.readOnly = False;
+    if (XShmAttach(x_->display, &segment) == False)
+    {
+        shmctl(segment.shmid, IPC_RMID, nullptr);
+        return false;
+    }
+    x_->attached = true;
     // Once the server has attached it, the segment goes when both let go of it.
-    XSync(display, False);
-    shmctl(segment->shmid, IPC_RMID, nullptr);
+    XSync(x_->display, False);
+    shmctl(segment.shmid, IPC_RMID, nullptr);
     drawn_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, bitsPerPixel, SDL_PIXELFORMAT_RGB888);
     return drawn_ != nullptr;
 }
@@ -106,21 +118,18 @@ void TDeepColourSurface::drop()
 {
     SDL_FreeSurface(drawn_);
     drawn_ = nullptr;
-    auto* segment = static_cast<XShmSegmentInfo*>(segment_);
-    auto* image = static_cast<XImage*>(image_);
-    if (segment != nullptr && segment->shmaddr != nullptr)
+    if (x_->attached)
+        XShmDetach(x_->display, &x_->segment);
+    x_->attached = false;
+    if (x_->segment.shmaddr != nullptr)
+        shmdt(x_->segment.shmaddr);
+    x_->segment = {};
+    if (x_->image != nullptr)
     {
-        XShmDetach(static_cast<Display*>(display_), segment);
-        shmdt(segment->shmaddr);
+        x_->image->data = nullptr;  // the segment's, not Xlib's to free
+        XDestroyImage(x_->image);
     }
-    if (image != nullptr)
-    {
-        image->data = nullptr;  // the segment's, not Xlib's to free
-        XDestroyImage(image);
-    }
-    delete segment;
-    segment_ = nullptr;
-    image_ = nullptr;
+    x_->image = nullptr;
 }
 
 SDL_Surface* TDeepColourSurface::next()
@@ -130,7 +139,7 @@ SDL_Surface* TDeepColourSurface::next()
 
 void TDeepColourSurface::present(const SDL_Rect* rects, int count)
 {
-    auto* image = static_cast<XImage*>(image_);
+    XImage* image = x_->image;
     if (drawn_ == nullptr || image == nullptr)
         return;
     for (int i = 0; i < count; ++i)
@@ -154,10 +163,10 @@ void TDeepColourSurface::present(const SDL_Rect* rects, int count)
                          widened_[2][pixel & 0xff];
             }
         }
-        XShmPutImage(static_cast<Display*>(display_), xWindow_, static_cast<GC>(gc_), image, left,
-                     first, left, first, unsigned(right - left), unsigned(end - first), False);
+        XShmPutImage(x_->display, x_->window, x_->gc, image, left, first, left, first,
+                     unsigned(right - left), unsigned(end - first), False);
     }
     // As SDL's surface does: the server has the picture before the next is drawn, and a
     // present of no rows still meets the X error of a window another program took away.
-    XSync(static_cast<Display*>(display_), False);
+    XSync(x_->display, False);
 }

@@ -2,7 +2,8 @@
 // The window surface on a deep-colour X screen (30 bits, 10 to a channel), whose format SDL
 // 2.26 cannot make one in. The picture is drawn in 8-bit channels as everywhere and widened
 // to the screen's 10 as what changed goes out through shared memory: a window of 8-bit
-// channels instead costs the X server a core to convert as it composites it (Xvfb, pixman).
+// channels instead costs the X server far more, converting it as it composites it (Xvfb,
+// pixman).
 #pragma once
 
 #include <platform/sdl/own_surface.h>
@@ -26,18 +27,15 @@ public:
     void present(const SDL_Rect* rects, int count) override;
 
 private:
-    TDeepColourSurface(SDL_Window* window, void* display, unsigned long xWindow, void* visual);
+    struct TXlib;  // what the surface holds of Xlib's, defined with the code that uses it
+
+    TDeepColourSurface(SDL_Window* window, std::unique_ptr<TXlib> x);
     bool make(int width, int height) override;
     void drop() override;
     SDL_Surface* next() override;
 
-    void* display_;  // Display*, SDL's connection
-    unsigned long xWindow_;
-    void* visual_;  // Visual*
-    void* gc_ = nullptr;
+    std::unique_ptr<TXlib> x_;
     // Each 8-bit channel value as its 10-bit field of a screen pixel.
     std::array<std::array<std::uint32_t, 256>, 3> widened_{};
-    void* image_ = nullptr;    // XImage*, in the shared segment
-    void* segment_ = nullptr;  // XShmSegmentInfo*
     SDL_Surface* drawn_ = nullptr;
 };

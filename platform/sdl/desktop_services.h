@@ -18,7 +18,8 @@ public:
     // opens sound output; without a sound device every sound operation does nothing and the
     // game plays silently. SIGINT, SIGTERM, SIGHUP and SIGQUIT count as an
     // Escape press. A broken connection to the X server ends the process with one line and
-    // status 255.
+    // status 255; the Wayland compositor gone is TDisplayLost from the operations that handle
+    // the pending events.
     TDesktopServices();
     // Closes display and sound; a display mode the game changed is put back.
     ~TDesktopServices() override;

@@ -9,7 +9,7 @@
 #include <platform/sdl/x11_screen.h>
 
 #include <platform/png_file.h>
-#include <platform/services.h>
+#include <platform/startup_error.h>
 
 #include <SDL.h>
 

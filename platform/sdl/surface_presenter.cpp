@@ -18,17 +18,16 @@ constexpr int bytesPerPixel = 4;  // a canvas pixel: 0x00RRGGBB
 // A frame the same as the last still goes out while the picture moves (a sub-pixel step of the
 // bar can repeat a frame), as a present of no rows: a round trip to the X server that keeps
 // the rhythm it and a compositor see even. Once the picture has stood still for half a second
-// (the title panel, a paused game), that round trip, some 1 % of a core at 60 a second, is
-// made only every half second: enough to meet the X error that tells of a window another
+// (the title panel, a paused game), that round trip, paid for at every frame, is made only
+// every half second: enough to meet the X error that tells of a window another
 // program took away, which only a request is answered with.
 constexpr int stillFramesPresented = 30;
 
 // Area of frame to the picture at picture on a screen it fits unscaled, in the canvas's own
 // format or in 16 bits (packed). Rows the picture's width across are streamed past the cache,
-// as the scaler does: finishStreaming() before the surface goes out. A
-// narrower area is copied with ordinary stores: a few lines here and there, which the X server
-// then reads from the cache (the game playing at 800 x 600 took 5.5 % of a core so, against
-// 6.4 % streamed, interleaved runs of the real game).
+// as the scaler does: finishStreaming() before the surface goes out. A narrower area is copied
+// with ordinary stores: a few lines here and there, which the X server then reads from the
+// cache, for less of the game's CPU than streaming them past it.
 void copyArea(const TCanvas& frame, const TArea& area, SDL_Surface& screen,
               const TScreenRect& picture)
 {
@@ -160,9 +159,8 @@ void TSurfacePresenter::writeAreas(SDL_Surface& screen, const std::vector<TArea>
     else if (!scaled)
     {
         // The areas are copied or packed here: SDL's converting blit was most of the game's
-        // CPU in the 16-bit exclusive mode, and its plain copy cost a quarter more of the
-        // game's CPU at 800 x 600 than a memcpy, which our copy of whole rows, streamed,
-        // undercuts in turn (0.25 against 0.34 ms a frame in present_bench, the surface out
+        // CPU in the 16-bit exclusive mode, and its plain copy costs more than a memcpy, which
+        // our copy of whole rows, streamed, undercuts in turn (present_bench, the surface out
         // of the cache).
         const bool ours = screen.format->format == SDL_PIXELFORMAT_RGB565 ||
                           screen.format->format == SDL_PIXELFORMAT_RGB888;

@@ -62,9 +62,9 @@ TVideoSubsystem::TVideoSubsystem()
 {
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     // SDL tries X11 first, where DISPLAY names a server. The game reads keys, never text, so
-    // libX11's input method need not parse the locale's Compose table to open: 49 of the 64
-    // million instructions SDL's X11 start takes. Wayland's xkbcommon reads the same setting
-    // and cannot read /dev/null, so it is only made for X11. A player's own setting stays.
+    // libX11's input method need not parse the locale's Compose table to open: most of the
+    // work of SDL's X11 start. Wayland's xkbcommon reads the same setting and cannot read
+    // /dev/null, so it is only made for X11. A player's own setting stays.
     const bool x11 =
         isSet(SDL_getenv("DISPLAY")) && (asked == nullptr || firstDriverIs(asked, "x11"));
     if (x11)

@@ -1,7 +1,7 @@
 // platform/sdl/wayland_surface.h
 // The window surface on Wayland, in shared-memory buffers of our own. SDL 2's Wayland driver
-// has none: the one SDL makes over OpenGL costs, without a GPU, well over a core of Mesa's
-// software rasteriser while the picture moves, where these cost what X11's shared memory does.
+// has none: the one SDL makes over OpenGL is, without a GPU, Mesa's software rasteriser's work
+// on the CPU while the picture moves, where these cost what X11's shared memory does.
 // Its refresh is the compositor's: a frame callback comes with the repaint that shows a
 // commit, and never while nobody sees the window (hidden, minimised, on no output).
 #pragma once
