@@ -92,20 +92,19 @@ TEST(SurfacePath, TwoSecondsWithoutASurfaceLoseTheDisplay)
     EXPECT_THROW(path.present({}, false, true), TDisplayLost);
 }
 
-TEST(SurfacePath, OnlyAPictureThatShowsSomethingNewWaitsForTheRefresh)
+TEST(SurfacePath, WhatGoesOutWaitsForTheRefreshAndAStillFrameLeftOutDoesNot)
 {
     TCanvas frame{frameWidth, frameHeight};
     TCountingRetrace retrace;
     TFakeSurfacePath path(frame, &retrace);
-    path.present(frame.takeChangedAreas(), true, true);  // the first asks, waits for nothing
+    path.present(frame.takeChangedAreas(), true, true);  // the first waits for nothing
     path.present({{{1, 2}, 0, 4}}, false, true);
-    EXPECT_EQ(retrace.waits, 1) << "a changed area waits";
-    path.present({}, false, true);
-    EXPECT_EQ(retrace.waits, 1) << "a present of no rows shows nothing new";
+    // A second of a still picture: the presents of no rows, then the throttle's.
+    for (int i = 0; i < 60; ++i)
+        path.present({}, false, true);
+    const int sends = path.wholeSends + path.areaSends;
+    ASSERT_LT(sends, 62) << "the throttle left some out";
+    EXPECT_EQ(retrace.waits, sends - 1) << "each that went out after the first, no other";
     path.present({{{1, 2}, 0, 4}}, false, false);
-    EXPECT_EQ(retrace.waits, 1) << "unsynchronised";
-    path.present({}, true, true);
-    EXPECT_EQ(retrace.waits, 2) << "the whole picture again";
-    EXPECT_EQ(path.wholeSends, 2);
-    EXPECT_EQ(path.areaSends, 3);
+    EXPECT_EQ(retrace.waits, sends - 1) << "unsynchronised";
 }

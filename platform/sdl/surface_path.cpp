@@ -31,10 +31,9 @@ void TSurfacePath::present(const std::vector<TArea>& changed, bool whole, bool s
     framesWithoutSurface_ = 0;
     using TSend = TSurfacePresenter::TSend;
     const TSend sent = presenter_.draw(*screen, changed, whole);
-    // A still frame, and a present of no rows, show nothing new: nothing to wait for.
-    pacer_.beforePresent(sent == TSend::wholeSurface ||
-                             (sent == TSend::changedAreas && !presenter_.rects().empty()),
-                         synchronised);
+    // A still frame the presenter leaves out goes nowhere: nothing to wait for, so a still
+    // title costs what it did. A present of no rows, while the picture moves, keeps the pace.
+    pacer_.beforePresent(sent != TSend::nothing, synchronised);
     switch (sent)
     {
     case TSend::wholeSurface: send(*screen, nullptr, 0); break;
