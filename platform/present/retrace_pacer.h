@@ -43,10 +43,10 @@ public:
     // retrace and clock must outlive the pacer; no retrace: nothing ever waits.
     TRetracePacer(TRetrace* retrace, TFrameTimer::TClock& clock);
 
-    // Called just before a present: sending is whether any of the picture goes out (a still
-    // frame sends nothing and so waits for nothing), synchronised whether the game asked for
-    // the retrace. Waits, where the last picture's refresh is still to come, then asks about
-    // this one's.
+    // Called just before a present: sending is whether anything goes out to the server (a
+    // still frame a path leaves out does not, and so waits for nothing), synchronised whether
+    // the game asked for the retrace. Waits, where the last picture's refresh is still to
+    // come, then asks about this one's.
     void beforePresent(bool sending, bool synchronised);
 
 private:
