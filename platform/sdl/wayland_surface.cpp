@@ -96,6 +96,7 @@ bool TWaylandSurface::ask()
         static const wl_callback_listener listener = {onFrameDone};
         frame_ = wl_surface_frame(surfaceOnQueue_);
         wl_callback_add_listener(frame_, &listener, this);
+        frameCommitted_ = false;
     }
     return true;
 }
@@ -107,7 +108,9 @@ TRetracePacer::TRetrace::TAnswer TWaylandSurface::waitUntil(std::int64_t deadlin
     {
         if (wl_display_dispatch_queue_pending(display_, queue_) < 0)
             return TAnswer::failed;
-        if (frame_ == nullptr)
+        // One asked for a present that sent nothing (no rows) goes with the next commit: the
+        // last picture shown is older, and its repaint has come.
+        if (frame_ == nullptr || !frameCommitted_)
             return TAnswer::came;
         const std::int64_t left = deadlineNs - clock.nowNs();
         if (left <= 0)
@@ -228,6 +231,7 @@ void TWaylandSurface::present(const SDL_Rect* rects, int count)
     if (other.missing.size() > missingAreas)
         other.missing.assign(1, wholeArea(width_, height_));
     wl_surface_commit(surface_);
+    frameCommitted_ = frame_ != nullptr;
     shown.busy = true;
     wl_display_flush(display_);
 }

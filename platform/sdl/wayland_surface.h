@@ -63,6 +63,7 @@ private:
     wl_event_queue* queue_ = nullptr;       // ours, so SDL's event pump never handles our events
     wl_surface* surfaceOnQueue_ = nullptr;  // surface_, making its frame callbacks on queue_
     wl_callback* frame_ = nullptr;          // the frame callback still to come
+    bool frameCommitted_ = false;           // frame_ went with a commit, not only asked for
     wl_shm* shm_ = nullptr;
     std::array<TBuffer, 2> buffers_;
     std::uint8_t* memory_ = nullptr;  // both buffers, one after the other
