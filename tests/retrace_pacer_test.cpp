@@ -24,7 +24,7 @@ public:
 };
 
 // Answers as scripted and writes down what it was asked, the waits as how far they may go:
-// "ask wait100 ask look".
+// "ask wait50 ask look".
 class TFakeRetrace : public TRetracePacer::TRetrace
 {
 public:
@@ -71,22 +71,22 @@ TEST(RetracePacer, WaitsForTheRefreshAfterTheLastPictureSent)
         const char* what;
     };
     const Case cases[] = {
-        {{{}, {}, {}}, {}, "ask wait100 ask wait100 ask ", "each picture after the first waits"},
+        {{{}, {}, {}}, {}, "ask wait50 ask wait50 ask ", "each picture after the first waits"},
         {{{}, {false, true}, {false, true}, {}},
          {},
-         "ask wait100 ask ",
+         "ask wait50 ask ",
          "a still frame sends nothing, waits for nothing and asks nothing"},
         {{{}, {true, false}, {}},
          {},
-         "ask wait100 ask ",
+         "ask wait50 ask ",
          "an unsynchronised present neither waits nor asks"},
         {{{}, {}, {}, {}, {}},
          {TAnswer::notYet, TAnswer::notYet},
-         "ask wait100 look look ask wait100 ask ",
+         "ask wait50 look look ask wait50 ask ",
          "no answer within the bound: only a look, no new request, until one comes"},
         {{{}, {}, {}, {}},
          {TAnswer::failed},
-         "ask wait100 ",
+         "ask wait50 ",
          "a failed wait: the timer's pace for good"},
     };
     for (const Case& c : cases)

@@ -36,10 +36,9 @@ public:
         virtual TAnswer waitUntil(std::int64_t deadlineNs) = 0;
     };
 
-    // How long a picture waits for an answer before the path is taken to get none: six
-    // refreshes at 60 Hz. A busy compositor can leave more than three between two repaints,
-    // and a bound that runs out sends two pictures into the repaint after the gap.
-    static constexpr std::int64_t boundNs = 100'000'000;
+    // How long a picture waits for an answer before the path is taken to get none: three
+    // refreshes at 60 Hz, more than any display takes between two.
+    static constexpr std::int64_t boundNs = 50'000'000;
 
     // retrace and clock must outlive the pacer; no retrace: nothing ever waits.
     TRetracePacer(TRetrace* retrace, TFrameTimer::TClock& clock);
