@@ -1,12 +1,14 @@
 // tests/surface_path_test.cpp
 // A surface path whose window has no surface for a while: the frames left out, the next one
-// sent whole, and two seconds of none taken for a lost display.
+// sent whole, and two seconds of none taken for a lost display. Which of its presents wait
+// for the refresh.
 #include <platform/sdl/lost_display.h>
 #include <platform/sdl/surface_path.h>
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -21,8 +23,8 @@ constexpr int framesInTwoSeconds = 125;
 class TFakeSurfacePath : public TSurfacePath
 {
 public:
-    explicit TFakeSurfacePath(const TCanvas& frame)
-        : TSurfacePath(frame),
+    explicit TFakeSurfacePath(const TCanvas& frame, TRetracePacer::TRetrace* retrace = nullptr)
+        : TSurfacePath(frame, retrace),
           screen_(SDL_CreateRGBSurfaceWithFormat(0, frameWidth, frameHeight, 32,
                                                  SDL_PIXELFORMAT_RGB888),
                   SDL_FreeSurface)
@@ -41,6 +43,20 @@ private:
     }
 
     std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> screen_;
+};
+
+// Answers at once; counts the waits.
+class TCountingRetrace : public TRetracePacer::TRetrace
+{
+public:
+    int waits = 0;
+
+    bool ask() override { return true; }
+    TAnswer waitUntil(std::int64_t) override
+    {
+        ++waits;
+        return TAnswer::came;
+    }
 };
 
 }  // namespace
@@ -74,4 +90,21 @@ TEST(SurfacePath, TwoSecondsWithoutASurfaceLoseTheDisplay)
     for (int i = 0; i < framesInTwoSeconds; ++i)
         ASSERT_NO_THROW(path.present({}, false, true)) << "frame " << i + 1;
     EXPECT_THROW(path.present({}, false, true), TDisplayLost);
+}
+
+TEST(SurfacePath, WhatGoesOutWaitsForTheRefreshAndAStillFrameLeftOutDoesNot)
+{
+    TCanvas frame{frameWidth, frameHeight};
+    TCountingRetrace retrace;
+    TFakeSurfacePath path(frame, &retrace);
+    path.present(frame.takeChangedAreas(), true, true);  // the first waits for nothing
+    path.present({{{1, 2}, 0, 4}}, false, true);
+    // A second of a still picture: the presents of no rows, then the throttle's.
+    for (int i = 0; i < 60; ++i)
+        path.present({}, false, true);
+    const int sends = path.wholeSends + path.areaSends;
+    ASSERT_LT(sends, 62) << "the throttle left some out";
+    EXPECT_EQ(retrace.waits, sends - 1) << "each that went out after the first, no other";
+    path.present({{{1, 2}, 0, 4}}, false, false);
+    EXPECT_EQ(retrace.waits, sends - 1) << "unsynchronised";
 }

@@ -3,14 +3,16 @@
 
 # What building and playing need; testing adds quorveldan_test_packages.
 quorveldan_packages=(g++ cmake make pkg-config libsdl2-dev libx11-dev libxext-dev libwayland-dev
-                     libpng-dev zlib1g-dev libfreetype-dev fonts-roboto-unhinted)
+                     libxcb-present-dev libpng-dev zlib1g-dev libfreetype-dev fonts-roboto-unhinted)
 # The font tests measure against DejaVu Sans, whatever the game ships; the install and
 # package tests add the .deb's tools and validators, the window tests a window manager, a
 # window to move the focus to or cover the game with, a Wayland compositor, and Mesa's software
-# OpenGL for the renderer's way to the window.
+# OpenGL for the renderer's way to the window; the pacing test's probe watches the game's
+# window with DAMAGE.
 quorveldan_test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils
                           x11-xserver-utils imagemagick fonts-dejavu-core dpkg-dev file lintian
-                          desktop-file-utils appstream man-db openbox xterm weston libgl1-mesa-dri)
+                          desktop-file-utils appstream man-db openbox xterm weston libgl1-mesa-dri
+                          libxcb-damage0-dev)
 
 quorveldan_as_root() {
     if [ "$(id -u)" -eq 0 ]; then

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <platform/area.h>
+#include <platform/present/retrace_pacer.h>
 
 struct SDL_Rect;
 struct SDL_Surface;
@@ -21,6 +22,9 @@ public:
     SDL_Surface* surface();
     // Shows what was drawn since surface(): count rectangles of it changed, none for nothing.
     virtual void present(const SDL_Rect* rects, int count) = 0;
+    // The display's refresh, where the surface's own server tells it; null where the caller
+    // must find it elsewhere (X11's Present) or go without.
+    virtual TRetracePacer::TRetrace* retrace() { return nullptr; }
 
 protected:
     // The storage for a window of width x height; false when it cannot be had. drop() undoes

@@ -17,7 +17,11 @@ std::unique_ptr<TOwnSurfacePath> TOwnSurfacePath::open(SDL_Window* window, const
               "screen's MIT-SHM)";
         return nullptr;
     }
-    return std::unique_ptr<TOwnSurfacePath>(new TOwnSurfacePath(std::move(own), frame));
+    // Without a refresh to wait for (an X server without Present), the timer's pace.
+    std::unique_ptr<TX11Present> x11 =
+        own->retrace() != nullptr ? nullptr : TX11Present::open(window);
+    return std::unique_ptr<TOwnSurfacePath>(
+        new TOwnSurfacePath(std::move(own), std::move(x11), frame));
 }
 
 SDL_Surface* TOwnSurfacePath::surface()

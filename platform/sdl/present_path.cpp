@@ -10,8 +10,7 @@ std::unique_ptr<TPresentPath> openPresentPath(TPresentKind kind, SDL_Window* win
     switch (kind)
     {
     case TPresentKind::renderer: return TRendererPath::open(window, frame, why);
-    // Present's own path is yet to come: until then the surface goes out as SDL sends it.
-    case TPresentKind::x11Present:
+    case TPresentKind::x11Present: return TWindowSurfacePath::openAtRetrace(window, frame, why);
     case TPresentKind::windowSurface: return TWindowSurfacePath::open(window, frame, why);
     case TPresentKind::ownSurface: return TOwnSurfacePath::open(window, frame, why);
     }

@@ -14,7 +14,7 @@ constexpr int framesWithoutSurfaceAllowed = 125;
 
 }  // namespace
 
-void TSurfacePath::present(const std::vector<TArea>& changed, bool whole, bool)
+void TSurfacePath::present(const std::vector<TArea>& changed, bool whole, bool synchronised)
 {
     SDL_Surface* screen = surface();
     if (screen == nullptr)
@@ -29,12 +29,17 @@ void TSurfacePath::present(const std::vector<TArea>& changed, bool whole, bool)
     // The frames left out changed what the surface shows.
     whole = whole || framesWithoutSurface_ > 0;
     framesWithoutSurface_ = 0;
-    switch (presenter_.draw(*screen, changed, whole))
+    using TSend = TSurfacePresenter::TSend;
+    const TSend sent = presenter_.draw(*screen, changed, whole);
+    // A still frame the presenter leaves out goes nowhere: nothing to wait for, so a still
+    // title costs what it did. A present of no rows, while the picture moves, keeps the pace.
+    pacer_.beforePresent(sent != TSend::nothing, synchronised);
+    switch (sent)
     {
-    case TSurfacePresenter::TSend::wholeSurface: send(*screen, nullptr, 0); break;
-    case TSurfacePresenter::TSend::changedAreas:
+    case TSend::wholeSurface: send(*screen, nullptr, 0); break;
+    case TSend::changedAreas:
         send(*screen, presenter_.rects().data(), int(presenter_.rects().size()));
         break;
-    case TSurfacePresenter::TSend::nothing: break;
+    case TSend::nothing: break;
     }
 }

@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ctime>
 #include <optional>
+#include <poll.h>
 #include <string_view>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -16,6 +18,7 @@ namespace
 {
 
 constexpr int bytesPerPixel = 4;
+constexpr std::int64_t nsPerSecond = 1'000'000'000;
 // Past this many areas, what a buffer missed is simply all of it.
 constexpr std::size_t missingAreas = 1024;
 
@@ -46,11 +49,16 @@ TWaylandSurface::TWaylandSurface(SDL_Window* window, wl_display* display, wl_sur
     wl_registry_add_listener(registry, &listener, this);
     wl_display_roundtrip_queue(display_, queue_);
     wl_registry_destroy(registry);
+    surfaceOnQueue_ = static_cast<wl_surface*>(wl_proxy_create_wrapper(surface_));
+    wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(surfaceOnQueue_), queue_);
 }
 
 TWaylandSurface::~TWaylandSurface()
 {
     drop();
+    if (frame_ != nullptr)
+        wl_callback_destroy(frame_);
+    wl_proxy_wrapper_destroy(surfaceOnQueue_);
     if (shm_ != nullptr)
         wl_proxy_destroy(reinterpret_cast<wl_proxy*>(shm_));  // version 1 has no destroy request
     wl_event_queue_destroy(queue_);
@@ -70,6 +78,58 @@ void TWaylandSurface::onRelease(void* data, wl_buffer* buffer)
     for (TBuffer& b : self->buffers_)
         if (b.buffer == buffer)
             b.busy = false;
+}
+
+void TWaylandSurface::onFrameDone(void* data, wl_callback* callback, std::uint32_t)
+{
+    auto* self = static_cast<TWaylandSurface*>(data);
+    wl_callback_destroy(callback);
+    if (self->frame_ == callback)
+        self->frame_ = nullptr;
+}
+
+bool TWaylandSurface::ask()
+{
+    // One callback outstanding at a time: the one asked comes with the next repaint anyway.
+    if (frame_ == nullptr)
+    {
+        static const wl_callback_listener listener = {onFrameDone};
+        frame_ = wl_surface_frame(surfaceOnQueue_);
+        wl_callback_add_listener(frame_, &listener, this);
+        frameCommitted_ = false;
+    }
+    return true;
+}
+
+TRetracePacer::TRetrace::TAnswer TWaylandSurface::waitUntil(std::int64_t deadlineNs)
+{
+    TFrameTimer::TClock& clock = TFrameTimer::monotonicClock();
+    for (;;)
+    {
+        if (wl_display_dispatch_queue_pending(display_, queue_) < 0)
+            return TAnswer::failed;
+        // One asked for a present that sent nothing (no rows) goes with the next commit: the
+        // last picture shown is older, and its repaint has come.
+        if (frame_ == nullptr || !frameCommitted_)
+            return TAnswer::came;
+        const std::int64_t left = deadlineNs - clock.nowNs();
+        if (left <= 0)
+            return TAnswer::notYet;
+        // Events already read for our queue are dispatched first. What the read brings for
+        // SDL's queue waits there for SDL's pump.
+        if (wl_display_prepare_read_queue(display_, queue_) != 0)
+            continue;
+        wl_display_flush(display_);
+        pollfd readable = {wl_display_get_fd(display_), POLLIN, 0};
+        const timespec timeout = {time_t(left / nsPerSecond), long(left % nsPerSecond)};
+        if (ppoll(&readable, 1, &timeout, nullptr) > 0)
+        {
+            if (wl_display_read_events(display_) < 0)
+                return TAnswer::failed;
+        }
+        else
+            wl_display_cancel_read(display_);
+    }
 }
 
 bool TWaylandSurface::make(int width, int height)
@@ -171,6 +231,7 @@ void TWaylandSurface::present(const SDL_Rect* rects, int count)
     if (other.missing.size() > missingAreas)
         other.missing.assign(1, wholeArea(width_, height_));
     wl_surface_commit(surface_);
+    frameCommitted_ = frame_ != nullptr;
     shown.busy = true;
     wl_display_flush(display_);
 }

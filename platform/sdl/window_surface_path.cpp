@@ -30,6 +30,25 @@ void faultIn(const SDL_Surface& screen)
 std::unique_ptr<TWindowSurfacePath> TWindowSurfacePath::open(SDL_Window* window,
                                                              const TCanvas& frame, std::string& why)
 {
+    return openPaced(window, frame, nullptr, why);
+}
+
+std::unique_ptr<TWindowSurfacePath>
+TWindowSurfacePath::openAtRetrace(SDL_Window* window, const TCanvas& frame, std::string& why)
+{
+    std::unique_ptr<TX11Present> retrace = TX11Present::open(window);
+    if (!retrace)
+    {
+        why = "no X Present extension to show the window surface at the retrace";
+        return nullptr;
+    }
+    return openPaced(window, frame, std::move(retrace), why);
+}
+
+std::unique_ptr<TWindowSurfacePath>
+TWindowSurfacePath::openPaced(SDL_Window* window, const TCanvas& frame,
+                              std::unique_ptr<TX11Present> retrace, std::string& why)
+{
     // On X11 through shared memory: SDL's default, a texture, goes through OpenGL, which
     // without a GPU is the software rasteriser's work on the CPU.
     if (isDriver(SDL_GetCurrentVideoDriver(), "x11"))
@@ -41,7 +60,8 @@ std::unique_ptr<TWindowSurfacePath> TWindowSurfacePath::open(SDL_Window* window,
         return nullptr;
     }
     faultIn(*screen);
-    return std::unique_ptr<TWindowSurfacePath>(new TWindowSurfacePath(window, frame));
+    return std::unique_ptr<TWindowSurfacePath>(
+        new TWindowSurfacePath(window, frame, std::move(retrace)));
 }
 
 SDL_Surface* TWindowSurfacePath::surface()

@@ -28,11 +28,16 @@ public:
     }
 };
 
-TMonotonicClock monotonicClock;
+TMonotonicClock systemClock;
 
 }  // namespace
 
-TFrameTimer::TFrameTimer(int rate) : TFrameTimer(rate, monotonicClock) {}
+TFrameTimer::TClock& TFrameTimer::monotonicClock()
+{
+    return systemClock;
+}
+
+TFrameTimer::TFrameTimer(int rate) : TFrameTimer(rate, monotonicClock()) {}
 
 TFrameTimer::TFrameTimer(int rate, TClock& clock)
     : clock_(clock), periodNs_(periodMs(rate) * nsPerMs), startNs_(clock.nowNs())

@@ -24,6 +24,9 @@ public:
         virtual void sleepUntilNs(std::int64_t deadlineNs) = 0;
     };
 
+    // CLOCK_MONOTONIC, the clock the timer keeps when given none.
+    static TClock& monotonicClock();
+
     // On CLOCK_MONOTONIC.
     explicit TFrameTimer(int rate);
     // On clock, which must outlive the timer.
