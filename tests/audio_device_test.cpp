@@ -91,19 +91,24 @@ protected:
 TEST_F(AudioDevice, FedOnlyWhileSomethingSounds)
 {
     constexpr auto gap = 300ms;
+    const auto start = std::chrono::steady_clock::now();
     std::this_thread::sleep_for(gap);
     play(1000);
+    const auto firstOut = std::chrono::steady_clock::now();
     std::this_thread::sleep_for(gap);
     play(2000);
+    const auto secondOut = std::chrono::steady_clock::now();
     std::this_thread::sleep_for(gap);
     device_.reset();
+    const auto closed = std::chrono::steady_clock::now();
 
     // Fed a buffer a millisecond, each 300 ms of silence would be some 300 buffers; without
     // the feeding, only the silence SDL writes while the device opens paused, the rest of each
-    // sound's last buffer, a buffer each time the callback's wait runs out (for gaps up to
-    // twice as long, on a busy machine), and the one buffer the callback let go at closing
-    // fills.
-    const std::ptrdiff_t waitsOut = 2 * gap / TMixer::longestWait;
+    // sound's last buffer, a buffer each time the callback's wait runs out, and the one buffer
+    // the callback let go at closing fills. The waits that ran out are counted over the spans
+    // as they really lasted: a busy machine sleeps longer than it was asked to.
+    const auto waitsOut = [](std::chrono::steady_clock::duration span)
+    { return std::ptrdiff_t(span / TMixer::longestWait) + 1; };
     const auto samples = written();
     const auto first = std::find(samples.begin(), samples.end(), 1000);
     const auto lastOfFirst = std::find(first, samples.end(), 0);
@@ -112,9 +117,9 @@ TEST_F(AudioDevice, FedOnlyWhileSomethingSounds)
     ASSERT_NE(lastOfSecond, samples.end());
     EXPECT_EQ(lastOfFirst - first, soundFrames * 2);
     EXPECT_EQ(lastOfSecond - second, soundFrames * 2);
-    EXPECT_LE(first - samples.begin(), 4 * bufferSamples);
-    EXPECT_LT(second - lastOfFirst, (1 + waitsOut) * bufferSamples);
-    EXPECT_LT(samples.end() - lastOfSecond, (2 + waitsOut) * bufferSamples);
+    EXPECT_LE(first - samples.begin(), (2 + waitsOut(firstOut - start)) * bufferSamples);
+    EXPECT_LT(second - lastOfFirst, (1 + waitsOut(secondOut - firstOut)) * bufferSamples);
+    EXPECT_LT(samples.end() - lastOfSecond, (2 + waitsOut(closed - secondOut)) * bufferSamples);
 }
 
 TEST_F(AudioDevice, PausesAndClosesWhileWaitingForASound)
