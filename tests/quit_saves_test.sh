@@ -30,17 +30,18 @@ startSession()
 
 # playAndLeave HOW: tries games until one scores and is left by HOW (escape: the key; display:
 # the X server ended), each then checked to end as it should; sets scores to what --scores
-# prints then. Up for some 110 ticks (16 ms each on Xvfb, which has no refresh to wait for),
-# then A and Up: the ball drops into the one-star hole and the bell rings its 100 points some
-# 30 ticks later. One xdotool command times the keys, without a program started between them;
-# Up held 40 ms too long or too short misses the hole, so the tries spread around the middle
-# of the span that hits.
+# prints then. Up for some 111 ticks (a refresh each, at Xvfb's 60 Hz, which the game follows;
+# 16 ms each where it presents without waiting for one), then A and Up: the ball drops into the
+# one-star hole and the bell rings its 100 points some 30 ticks later. One xdotool command
+# times the keys, without a program started between them; Up held 40 ms too long or too short
+# misses the hole, so the tries spread around the middle of the span that hits at 60 Hz, then
+# over the one at the timer's pace.
 playAndLeave()
 {
     local how=$1 upSeconds before
     # Entries only: an empty table is a line of its own.
     before=$("$program" --scores 2> "$work/scores.log" | grep -c '^[0-9]')
-    for upSeconds in 1.78 1.76 1.80 1.74 1.82 1.78 1.72 1.84 1.70 1.86; do
+    for upSeconds in 1.86 1.84 1.88 1.82 1.90 1.86 1.80 1.78 1.92 1.76 1.74 1.94; do
         "$program" > "$work/game.log" 2>&1 &
         gamePid=$!
         waitForGameWindow "$startSeconds"
