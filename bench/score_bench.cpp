@@ -34,28 +34,9 @@ TScoreEntry entry(std::int32_t score, std::mt19937& random)
     return {score, "2026-12-17 10:00", "tester", longGame(random)};
 }
 
-void saveAtGameOver(benchmark::State& state)
-{
-    const TTempFolder temp;
-    TScoreKeeper keeper(
-        temp.folder(), "", [](const std::string&) {}, CheckOffscreen);
-    std::mt19937 random(16);
-    std::int32_t score = 1000;
-    for (int e = 0; e < 10; ++e)
-        keeper.Record(entry(score++, random));
-    const TScoreEntry game = entry(0, random);
-    for (auto _ : state)
-    {
-        TScoreEntry best = game;
-        best.score = score++;  // a new best each time, so every save writes the table
-        benchmark::DoNotOptimize(keeper.Record(std::move(best)));
-    }
-    state.counters["file_bytes"] = double(FormatScoreTable(keeper.Table()).size());
-}
-
-// The same save for a game quit during play: what a stop signal or the window's close waits for
-// before the program ends.
-void saveOnQuit(benchmark::State& state)
+// Ten long games in the table, then a game that is a new best each time, so that every save
+// writes the whole table; ending is how the game ended.
+void saveTable(benchmark::State& state, TEnding ending)
 {
     const TTempFolder temp;
     TScoreKeeper keeper(
@@ -65,13 +46,26 @@ void saveOnQuit(benchmark::State& state)
     for (int e = 0; e < 10; ++e)
         keeper.Record(entry(score++, random));
     TScoreEntry game = entry(0, random);
-    game.ending = TEnding::quit;
+    game.ending = ending;
     for (auto _ : state)
     {
         TScoreEntry best = game;
         best.score = score++;
         benchmark::DoNotOptimize(keeper.Record(std::move(best)));
     }
+    state.counters["file_bytes"] = double(FormatScoreTable(keeper.Table()).size());
+}
+
+void saveAtGameOver(benchmark::State& state)
+{
+    saveTable(state, TEnding::over);
+}
+
+// The same save for a game quit during play: what a stop signal or the window's close waits for
+// before the program ends.
+void saveOnQuit(benchmark::State& state)
+{
+    saveTable(state, TEnding::quit);
 }
 
 // A start that finds the table cut short inside its last entry: the nine games before it are

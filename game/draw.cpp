@@ -1,5 +1,6 @@
 #include <game/game.h>
 
+#include <game/framed_box.h>
 #include <game/layout.h>
 #include <game/truncate.h>
 
@@ -76,12 +77,7 @@ void TGame::Draw()
 
     if (state == stateTitle || state == stateGameOver)
     {
-        // A white panel with a one-pixel black frame.
-        canvas.setDrawColor(0, 0, 0);
-        canvas.drawRect(199.0f, 199.0f, 402.0f, 152.0f);
-        canvas.setDrawColor(255, 255, 255);
-        canvas.drawRect(200.0f, 200.0f, 400.0f, 150.0f);
-        canvas.setDrawColor(0, 0, 0);
+        DrawFramedBox(canvas, 200.0f, 200.0f, 400.0f, 150.0f);
         canvas.setTextFont(assets_.fonts[2].get());
         canvas.drawText(creditLine, 296.0f, 220.0f);
         canvas.setTextFont(assets_.fonts[3].get());

@@ -1,5 +1,6 @@
 // The texts drawn over the field besides the frame's own: the panels' note line and the
 // pause caption.
+#include <game/framed_box.h>
 #include <game/game.h>
 
 #include <cmath>
@@ -34,11 +35,7 @@ void TGame::DrawPaused()
     // Drawn over what the last frame left. Only during play, so after a Draw, which leaves
     // alpha blending on for the next frame's star markers; so does this.
     canvas.setBlendMode(TBlendMode::alpha);
-    canvas.setDrawColor(0, 0, 0);
-    canvas.drawRect(319.0f, 259.0f, 162.0f, 62.0f);
-    canvas.setDrawColor(255, 255, 255);
-    canvas.drawRect(320.0f, 260.0f, 160.0f, 60.0f);
-    canvas.setDrawColor(0, 0, 0);
+    DrawFramedBox(canvas, 320.0f, 260.0f, 160.0f, 60.0f);
     const TFont* font = assets_.fonts[0].get();
     canvas.setTextFont(font);
     const std::string caption = "Paused";

@@ -1,5 +1,6 @@
 // The help card: the keys, the star holes' values by where they are, and the best scores, in a
 // white card over the field.
+#include <game/framed_box.h>
 #include <game/game.h>
 
 #include <cmath>
@@ -68,11 +69,7 @@ void TGame::DrawHelpCard()
     // markers; so does this.
     canvas.setBlendMode(TBlendMode::alpha);
     canvas.setDrawScale(1.0f, 1.0f);
-    canvas.setDrawColor(0, 0, 0);
-    canvas.drawRect(cardX - 1.0f, cardY - 1.0f, cardWidth + 2.0f, cardHeight + 2.0f);
-    canvas.setDrawColor(255, 255, 255);
-    canvas.drawRect(cardX, cardY, cardWidth, cardHeight);
-    canvas.setDrawColor(0, 0, 0);
+    DrawFramedBox(canvas, cardX, cardY, cardWidth, cardHeight);
     drawCentred(canvas, large, "How to play", cardY + 12.0f);
 
     canvas.setTextFont(&medium);

@@ -1,5 +1,6 @@
 #include <game/scores/watch_services.h>
 
+#include <game/framed_box.h>
 #include <game/scores/recorded_keys.h>
 
 #include <platform/virtual_keys.h>
@@ -134,12 +135,7 @@ void TWatchServices::DrawMark(TCanvas& canvas)
     // blending is what every frame after the first leaves for the next one's stars anyway.
     canvas.setBlendMode(TBlendMode::alpha);
     canvas.setDrawScale(1.0f, 1.0f);
-    canvas.setDrawColor(0, 0, 0);
-    canvas.drawRect(markX - 1.0f, markY - 1.0f, markWidth + 2.0f, markHeight + 2.0f);
-    canvas.setDrawColor(255, 255, 255);
-    canvas.drawRect(markX, markY, markWidth, markHeight);
-
-    canvas.setDrawColor(0, 0, 0);
+    DrawFramedBox(canvas, markX, markY, markWidth, markHeight);
     canvas.setTextFont(heading_);
     canvas.drawText("Replay", textX, headingY);
     const TFont& font = text_ != nullptr ? *text_ : TFont::builtin();
