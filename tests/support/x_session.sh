@@ -79,13 +79,16 @@ startXvfb()
     Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp -noreset "${@:2}" 3> "$work/display" \
         2> "$work/xvfb.log" &
     xvfbPid=$!
+    local number=
     for _ in $(seq 100); do
-        [ -s "$work/display" ] && break
+        # A number on the first line, not just something written yet.
+        number=$(sed -n '1{/^[0-9][0-9]*$/p}' "$work/display")
+        [ -n "$number" ] && break
         kill -0 "$xvfbPid" 2> /dev/null || fail "Xvfb did not start"
         sleep 0.1
     done
-    [ -s "$work/display" ] || fail "Xvfb did not report its display"
-    export DISPLAY=":$(head -n 1 "$work/display")"
+    [ -n "$number" ] || fail "Xvfb did not report its display ($(cat "$work/display"))"
+    export DISPLAY=":$number"
     # No sound card in CI; and a private runtime folder keeps libwayland's complaint about a
     # missing one out of standard error.
     export SDL_AUDIODRIVER=dummy
