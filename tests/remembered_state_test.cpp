@@ -2,7 +2,7 @@
 // no file at all, and a window from another desktop fitted to this one.
 #include <tests/support/temp_folder.h>
 
-#include <platform/display_place.h>
+#include <platform/storage/display_place.h>
 #include <platform/storage/remembered_state.h>
 
 #include <gtest/gtest.h>

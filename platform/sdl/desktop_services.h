@@ -6,8 +6,8 @@
 #include <platform/sdl/lost_display.h>     // TDisplayLost, TLastWords
 #include <platform/sdl/signal_handlers.h>  // TFaultSignal, installFaultHandlers
 
-#include <platform/display_place.h>
 #include <platform/services.h>
+#include <platform/storage/display_place.h>
 
 #include <memory>
 

@@ -3,9 +3,9 @@
 #pragma once
 
 #include <platform/canvas.h>
-#include <platform/display_place.h>
 #include <platform/present/screen_rect.h>
 #include <platform/sdl/present_choice.h>
+#include <platform/storage/display_place.h>
 
 #include <cstdint>
 #include <memory>

@@ -4,7 +4,7 @@
 // a file the game would not have written is ignored as if there were none.
 #pragma once
 
-#include <platform/display_place.h>
+#include <platform/storage/display_place.h>
 
 #include <string>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include <platform/display_place.h>
+#include <platform/storage/display_place.h>
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-// platform/display_place.h
+// platform/storage/display_place.h
 // How the game's display stands: full screen or in its window, and where the window is.
 #pragma once
 
