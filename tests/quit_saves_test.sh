@@ -30,19 +30,20 @@ startSession()
 
 # playAndLeave HOW: tries games until one scores and is left by HOW (escape: the key; display:
 # the X server ended), each then checked to end as it should; sets scores to what --scores
-# prints then. Up for some 111 ticks (a refresh each, at Xvfb's 60 Hz, which the game follows;
-# 16 ms each where it presents without waiting for one), then A and Up: the ball drops into the
-# one-star hole and the bell rings its 100 points some 30 ticks later. One xdotool command
-# times the keys, without a program started between them; Up held 40 ms too long or too short
-# misses the hole, so the tries spread around the middle of the span that hits at 60 Hz, then
-# over the one at the timer's pace.
+# prints then. Up for some 110 ticks (16 ms each: the game presents on SDL's window surface,
+# which waits for no refresh, so that only its own timer paces it), then A and Up: the ball
+# drops into the one-star hole and the bell rings its 100 points some 30 ticks later. One
+# xdotool command times the keys, without a program started between them; Up held 40 ms too
+# long or too short misses the hole, so the tries spread around the middle of the span that
+# hits.
 playAndLeave()
 {
     local how=$1 upSeconds before
     # Entries only: an empty table is a line of its own.
     before=$("$program" --scores 2> "$work/scores.log" | grep -c '^[0-9]')
-    for upSeconds in 1.86 1.84 1.88 1.82 1.90 1.86 1.80 1.78 1.92 1.76 1.74 1.94; do
-        "$program" > "$work/game.log" 2>&1 &
+    for upSeconds in 1.78 1.77 1.79 1.76 1.80 1.78 1.75 1.81 1.77 1.79 1.74 1.82 1.72 1.84 1.70 \
+        1.86; do
+        QUORVELDAN_PRESENT=surface "$program" > "$work/game.log" 2>&1 &
         gamePid=$!
         waitForGameWindow "$startSeconds"
         sleep 1

@@ -91,6 +91,10 @@ void installStopHandlers()
     // SIGHUP: the terminal or the session closed; SIGQUIT: Ctrl+\ at the terminal.
     for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
         installHandler(signal, onStopSignal, SA_RESTART);
+    // A write to an X server that has gone (the session ended) would end the game at once,
+    // unsaved, before Xlib reads of the broken connection: ignored, the write fails instead
+    // and the lost display takes its own way out.
+    std::signal(SIGPIPE, SIG_IGN);
 }
 
 bool takeStopRequest()

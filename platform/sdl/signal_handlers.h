@@ -23,7 +23,8 @@ public:
 // so a stack overflow is caught too. A fault signal another process sent only sets a flag.
 void installFaultHandlers();
 
-// SIGINT, SIGTERM, SIGHUP and SIGQUIT each set a flag, for takeStopRequest.
+// SIGINT, SIGTERM, SIGHUP and SIGQUIT each set a flag, for takeStopRequest; SIGPIPE is
+// ignored, so that a write to a display that has gone fails instead of ending the process.
 void installStopHandlers();
 // Whether a stop signal came since the last call.
 bool takeStopRequest();
