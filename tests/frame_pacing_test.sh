@@ -78,6 +78,9 @@ if [ "$mode" = x11 ]; then
     sendKeys Escape Escape
 else
     startXvfb 800x600x24
+    # A sanitizer build: SDL's Wayland driver leaves allocations behind at exit, as the Wayland
+    # test says; the X11 tests check the game's own for leaks.
+    export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
     export SDL_VIDEO_WAYLAND_ALLOW_LIBDECOR=0
     mkdir -m 700 "$work/runtime"
     export XDG_RUNTIME_DIR=$work/runtime

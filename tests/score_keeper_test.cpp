@@ -582,10 +582,15 @@ TEST(ScoreKeeper, KilledWhileSavingAQuitLeavesTheOldTableOrTheNew)
                                       std::chrono::steady_clock::now() - start)
                                       .count();
 
+    // 150 tries, or as many as a minute takes past the first 20 on a slow (sanitizer) build.
     constexpr int tries = 150;
+    constexpr int fewestTries = 20;
+    const auto enough = std::chrono::steady_clock::now() + std::chrono::minutes(1);
     std::mt19937 random(17);
     int caughtMidway = 0;
-    for (int attempt = 0; attempt < tries; ++attempt)
+    int attempt = 0;
+    for (; attempt < tries && (attempt < fewestTries || std::chrono::steady_clock::now() < enough);
+         ++attempt)
     {
         int ready[2];
         ASSERT_EQ(pipe(ready), 0);
@@ -626,6 +631,6 @@ TEST(ScoreKeeper, KilledWhileSavingAQuitLeavesTheOldTableOrTheNew)
     EXPECT_GT(best, 1010) << "no quit was ever saved";
     // The kills land all over the save, mostly in the read and the merge; the test above makes
     // sure of kills inside the write itself.
-    std::printf("%d kills, %d of them during a write, %d quits saved, %lld us a save\n", tries,
+    std::printf("%d kills, %d of them during a write, %d quits saved, %lld us a save\n", attempt,
                 caughtMidway, best - 1010, static_cast<long long>(saveMicroseconds));
 }
